@@ -8,7 +8,10 @@ import os
 import shutil
 
 import frogs
+import effects
+import environment
 import jellies
+import bubbles
 from sheet import ArtSheet
 
 ART = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
@@ -23,6 +26,9 @@ def main():
     frogs.render_frog(art)
     frogs.render_heads(art)
     jellies.render(art)
+    bubbles.render(art)
+    effects.render(art)
+    environment.render(art)
     art.write_manifest()
     print(f"{len(art.sprites)} sprites, {len(art.animations)} animations")
 
