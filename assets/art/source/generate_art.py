@@ -11,6 +11,7 @@ import frogs
 import effects
 import environment
 import jellies
+import boss
 import bubbles
 from sheet import ArtSheet
 
@@ -29,6 +30,7 @@ def main():
     bubbles.render(art)
     effects.render(art)
     environment.render(art)
+    boss.render(art)
     art.write_manifest()
     print(f"{len(art.sprites)} sprites, {len(art.animations)} animations")
 
