@@ -10,6 +10,7 @@ import shutil
 import frogs
 import effects
 import environment
+import interface
 import jellies
 import boss
 import bubbles
@@ -31,6 +32,7 @@ def main():
     effects.render(art)
     environment.render(art)
     boss.render(art)
+    interface.render(art)
     art.write_manifest()
     print(f"{len(art.sprites)} sprites, {len(art.animations)} animations")
 

@@ -177,16 +177,25 @@ def explode_frame(i, poison=False):
     return "".join(parts)
 
 
-def moose_body_frame(p, poison=False, dead=False):
+MOOSE_BUILDS = {
+    # bell width and height factors, leg spread and leg length factors
+    "normal": (1.0, 1.0, 1.0, 1.0),
+    "fast": (0.8, 1.22, 0.45, 1.2),     # narrow, tall, strands swept back: a dart
+    "low": (1.12, 0.62, 1.2, 0.72),     # flat and wide, strands splayed: a crawler
+}
+
+
+def moose_body_frame(p, poison=False, dead=False, build="normal"):
     """A jellyfish body ridden by a frog head at its top (headOffset).
 
     The tentacles are gathered into four leg-like strands that kick in strokes:
     p 0..1 runs wind-up, strike, glide. The dome is shorter and carries a collar
-    where the head sits."""
+    where the head sits. build picks the fast or low silhouette."""
+    bw, bh, bs, bl = MOOSE_BUILDS[build]
     wind = max(0.0, 1 - abs(p - 0.25) * 4)        # peaks at 0.25
     strike = max(0.0, 1 - abs(p - 0.55) * 4)      # peaks at 0.55
-    w = BELL_W * (0.92 - 0.1 * wind + 0.08 * strike)
-    h = BELL_H * (0.85 + 0.12 * wind - 0.08 * strike)
+    w = BELL_W * (0.92 - 0.1 * wind + 0.08 * strike) * bw
+    h = BELL_H * (0.85 + 0.12 * wind - 0.08 * strike) * bh
     parts = [ellipse((0, -h * 0.3), 74, min(h * 1.3, 94), "url(#halo)")]
     for i in range(4):
         side = -1 if i < 2 else 1
@@ -196,11 +205,14 @@ def moose_body_frame(p, poison=False, dead=False):
             knee = (x0 * 1.2, 40)
             foot_pt = (x0 * 1.3 + side * 4, 86)
         else:
-            spread = (26 + 22 * wind - 12 * strike) * (0.55 if inner else 1.0)
-            length = 95 - 35 * wind + 10 * strike
+            spread = (26 + 22 * wind - 12 * strike) * (0.55 if inner else 1.0) * bs
+            length = (95 - 35 * wind + 10 * strike) * bl
             knee = (x0 + side * spread, length * 0.42)
             foot_pt = (x0 + side * spread * (0.5 - 0.4 * strike), length)
         pts = [(x0, 4), knee, foot_pt]
+        if build == "fast":
+            parts.append(smooth_line([(x0 * 1.6, -h * 0.6), (x0 * 2.4, -h * 0.1), (x0 * 2.6, 40)],
+                                     "#ffffff", 1.5, 'opacity="0.5"'))
         strand = path(tube(pts, [13, 9, 3], per_segment=10), "#ffffff", 'opacity="0.5"')
         parts.append(strand)
         parts.append(smooth_line(pts, "#ffffff", 1.4, 'opacity="0.8"'))
@@ -334,6 +346,17 @@ def render(art):
         art.sprite(key, W, H, moose_body_frame(0.85, poison), defs, PIVOT,
                    mkind + " Gliding between strokes (\"HasHead\")." + tint, tinted=True, extra=hollow)
         art.animation(f"{pre}_glide", [key], 1, True, mkind + " Glide.")
+        build, bnote = (("low", "Low moose (poison, lurking below the screen): flat, wide"
+                         " bell, splayed strands: a crawler.") if poison else
+                        ("fast", "Fast moose (\"Fast\"): narrow tall bell, strands swept back,"
+                         " speed lines; pair with head_fast and effects/sparkle."))
+        keys = []
+        for i in range(6):
+            key = f"creatures/{pre}_{build}_stroke_{i:02d}"
+            art.sprite(key, W, H, moose_body_frame(i / 6, poison, build=build), defs, PIVOT,
+                       bnote + " Stroke cycle." + tint, tinted=True, extra=hollow)
+            keys.append(key)
+        art.animation(f"{pre}_{build}_stroke", keys, 14 if build == "fast" else 10, True, bnote)
         key = f"creatures/{pre}_dead_00"
         art.sprite(key, W, H, moose_body_frame(0.0, poison, dead=True), defs, PIVOT,
                    mkind + " Dead moose sinking or laid out by the boss." + tint, tinted=True,

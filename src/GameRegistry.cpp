@@ -1,0 +1,17 @@
+#include "GameRegistry.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace deepbreath {
+
+void RegisterGameComponents() {
+    // Each game subsystem adds its components here as it lands.
+}
+
+db::GameHooks MakeGameHooks() {
+    db::GameHooks hooks;
+    hooks.registerTypes = RegisterGameComponents;
+    return hooks;
+}
+
+} // namespace deepbreath

@@ -1,0 +1,25 @@
+#include "platform/core/Asset.h"
+
+#include <map>
+
+namespace db {
+
+namespace {
+std::map<std::string, Assets::Resolver, std::less<>>& Resolvers() {
+    static std::map<std::string, Assets::Resolver, std::less<>> resolvers;
+    return resolvers;
+}
+} // namespace
+
+void Assets::RegisterKind(std::string_view kind, Resolver resolver) {
+    Resolvers()[std::string(kind)] = std::move(resolver);
+}
+
+void* Assets::Resolve(std::string_view kind, std::string_view name) {
+    auto it = Resolvers().find(kind);
+    return it == Resolvers().end() ? nullptr : it->second(name);
+}
+
+bool Assets::HasKind(std::string_view kind) { return Resolvers().count(kind) > 0; }
+
+} // namespace db

@@ -1,0 +1,45 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Scene.h"
+
+namespace db {
+
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Scene& Component::GetScene() const { return owner->GetScene(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled && !destroyed && owner && owner->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enable) {
+    if (enabled == enable) return;
+    enabled = enable;
+    if (!owner || !owner->ActiveInHierarchy() || owner->GetScene().Building()) return;
+    if (enable && !enableDelivered) {
+        enableDelivered = true;
+        OnEnable();
+        owner->GetScene().QueueStart(*this);
+    } else if (!enable && enableDelivered) {
+        enableDelivered = false;
+        OnDisable();
+    }
+}
+
+std::string_view Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return owner->GetScene().Routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle handle) { owner->GetScene().Routines().Stop(handle); }
+
+void Component::StopAllRoutines() { owner->GetScene().Routines().StopAll(this); }
+
+bool Component::IsRunning(RoutineHandle handle) const {
+    return owner->GetScene().Routines().IsRunning(handle);
+}
+
+void Component::Fields(FieldVisitor&) {}
+
+} // namespace db

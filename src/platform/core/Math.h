@@ -1,0 +1,71 @@
+#pragma once
+// The numeric conventions every gameplay routine relies on: blends clamp their fraction,
+// a zero vector normalises to zero, the sign of zero is +1 and rounding sends halves to the
+// even neighbour. Keep gameplay maths in these helpers so that the rules hold everywhere.
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace db {
+
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kDeg2Rad = kPi / 180.0f;
+inline constexpr float kRad2Deg = 180.0f / kPi;
+
+inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+inline int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+// Fraction of v between a and b, clamped; 0 when the range is empty.
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
+// Shortest-way angle blend in degrees.
+float LerpAngle(float a, float b, float t);
+float DeltaAngle(float from, float to);
+float MoveTowards(float current, float target, float maxDelta);
+glm::vec2 MoveTowards(const glm::vec2& current, const glm::vec2& target, float maxDelta);
+
+inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+// Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
+inline float RoundHalfEven(float v) { return v - std::remainder(v, 1.0f); }
+inline int RoundToInt(float v) { return static_cast<int>(RoundHalfEven(v)); }
+
+inline glm::vec2 Normalized(const glm::vec2& v) {
+    float len = glm::length(v);
+    return len > 1e-5f ? v / len : glm::vec2(0.0f);
+}
+inline glm::vec3 Normalized(const glm::vec3& v) {
+    float len = glm::length(v);
+    return len > 1e-5f ? v / len : glm::vec3(0.0f);
+}
+inline glm::vec2 ClampMagnitude(const glm::vec2& v, float maxLength) {
+    float len = glm::length(v);
+    return len > maxLength && len > 0.0f ? v * (maxLength / len) : v;
+}
+// Signed angle in degrees from a to b, counter-clockwise positive.
+float SignedAngle(const glm::vec2& a, const glm::vec2& b);
+// Unsigned angle in degrees between two directions; 0 when either is zero.
+float Angle(const glm::vec2& a, const glm::vec2& b);
+
+// Rotation about z by the given degrees, and back.
+glm::quat RotationZ(float degrees);
+// Euler angles in degrees (applied z, then x, then y, as authoring tools do) and back.
+glm::quat FromEuler(const glm::vec3& degrees);
+glm::vec3 ToEuler(const glm::quat& q);
+// Rotation that turns +x into the given direction about z (identity for a zero direction).
+glm::quat LookRotation2D(const glm::vec2& direction);
+
+} // namespace db

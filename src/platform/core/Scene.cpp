@@ -1,0 +1,215 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+Scene* currentScene = nullptr;
+}
+
+Scene::Scene() : previousCurrent(currentScene) {
+    currentScene = this;
+    components.reserve(1024);
+    startQueue.reserve(256);
+}
+
+Scene::~Scene() {
+    // Teardown runs no callbacks: routines go first so that none resumes into freed objects.
+    for (Component* c : components)
+        if (c) routines.StopAll(c);
+    slots.clear();
+    if (currentScene == this) currentScene = previousCurrent;
+}
+
+Scene* Scene::Current() { return currentScene; }
+
+GameObject& Scene::CreateObject(std::string_view name, GameObject* parent) {
+    uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    Slot& slot = slots[index];
+    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation},
+                                               std::string(name));
+    GameObject& object = *slot.object;
+    ++liveObjects;
+    object.transform.parent = parent ? &parent->transform : nullptr;
+    object.AttachToParent();
+    return object;
+}
+
+GameObject* Scene::Resolve(ObjectId id) const {
+    if (id.index >= slots.size()) return nullptr;
+    const Slot& s = slots[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.destroyed) return;
+    MarkDestroyed(object);
+    destroyQueue.push_back(&object);
+}
+
+void Scene::MarkDestroyed(GameObject& object) {
+    object.destroyed = true;
+    for (Transform* child : object.transform.children) MarkDestroyed(child->owner);
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const Slot& s : slots)
+        if (s.object && !s.object->destroyed && s.object->activeInHierarchy && s.object->tag == tag)
+            return s.object.get();
+    return nullptr;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    for (const Slot& s : slots)
+        if (s.object && !s.object->destroyed && s.object->activeInHierarchy && s.object->tag == tag)
+            out.push_back(s.object.get());
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : roots) {
+        if (root->destroyed || root->name != rootName) continue;
+        if (slash == std::string_view::npos) return root;
+        if (GameObject* found = root->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void Scene::BeginBuild() { ++buildDepth; }
+
+void Scene::EndBuild(GameObject& root) {
+    pendingBuildRoots.push_back(&root);
+    if (--buildDepth > 0) return;
+    // Delivery may build more (a component instantiating in Awake); take the list first.
+    std::vector<GameObject*> built;
+    built.swap(pendingBuildRoots);
+    for (GameObject* r : built)
+        if (!r->destroyed) {
+            bool parentActive = !r->Parent() || r->Parent()->activeInHierarchy;
+            r->activeInHierarchy = false;
+            r->PropagateActive(parentActive);
+        }
+}
+
+void Scene::CancelBuild(GameObject* root) {
+    if (buildDepth > 0) --buildDepth;
+    if (root) Destroy(*root);
+}
+
+void Scene::RegisterComponent(Component& c) { components.push_back(&c); }
+
+void Scene::QueueStart(Component& c) {
+    if (c.started || c.queuedForStart) return;
+    c.queuedForStart = true;
+    startQueue.push_back(&c);
+}
+
+void Scene::RunPendingStarts() {
+    // Starts may enable more components; they join the same pass.
+    for (size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i];
+        if (!c) continue;
+        c->queuedForStart = false;
+        if (c->destroyed || c->started || !c->IsActiveAndEnabled()) continue;
+        c->started = true;
+        c->Start();
+    }
+    startQueue.clear();
+}
+
+template <class F> void Scene::ForEachComponent(F&& f) {
+    // Components added during the pass wait for the next one.
+    size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->started && !c->destroyed && c->enableDelivered) f(*c);
+    }
+}
+
+void Scene::Frame(float realDelta) {
+    currentScene = this;
+    time.BeginFrame(realDelta);
+    RunPendingStarts();
+    while (time.TakeFixedStep()) {
+        time.BeginFixedStep();
+        RunPendingStarts();
+        ForEachComponent([](Component& c) { c.FixedUpdate(); });
+        for (SceneSystem* s : systems) s->FixedStep(*this);
+        time.EndFixedStep();
+    }
+    RunPendingStarts();
+    ForEachComponent([](Component& c) { c.Update(); });
+    routines.ResumeAll();
+    ForEachComponent([](Component& c) { c.LateUpdate(); });
+    for (SceneSystem* s : systems) s->EndFrame(*this);
+    SweepDestroyed();
+}
+
+void Scene::SweepDestroyed() {
+    while (!destroyQueue.empty()) {
+        GameObject* object = destroyQueue.back();
+        destroyQueue.pop_back();
+        if (object->activeInHierarchy) {
+            object->activeSelf = false;
+            object->PropagateActive(object->Parent() ? object->Parent()->activeInHierarchy : true);
+        }
+        // Children first, so that each object's OnDestroy still sees its parent.
+        std::vector<GameObject*> doomed;
+        auto collect = [&doomed](auto& self, GameObject& o) -> void {
+            for (Transform* child : o.transform.children) self(self, child->owner);
+            doomed.push_back(&o);
+        };
+        collect(collect, *object);
+        for (GameObject* o : doomed)
+            for (auto& c : o->components) {
+                routines.StopAll(c.get());
+                c->destroyed = true;
+                if (c->awoken) c->OnDestroy();
+                componentsDirty = true;
+            }
+        object->DetachFromParent();
+        for (GameObject* o : doomed) {
+            for (auto& c : o->components) {
+                std::replace(components.begin(), components.end(), c.get(),
+                             static_cast<Component*>(nullptr));
+                std::replace(startQueue.begin(), startQueue.end(), c.get(),
+                             static_cast<Component*>(nullptr));
+            }
+            Slot& slot = slots[o->id.index];
+            ++slot.generation;
+            o->transform.children.clear();
+            freeSlots.push_back(o->id.index);
+            --liveObjects;
+            slot.object.reset();
+        }
+    }
+    if (componentsDirty) {
+        components.erase(std::remove(components.begin(), components.end(), nullptr),
+                         components.end());
+        componentsDirty = false;
+    }
+}
+
+void Scene::RemoveSystem(SceneSystem& system) {
+    systems.erase(std::remove(systems.begin(), systems.end(), &system), systems.end());
+}
+
+void Scene::BroadcastFocus(bool focused) {
+    ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Scene::BroadcastPause(bool paused) {
+    ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+} // namespace db

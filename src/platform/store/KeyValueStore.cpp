@@ -1,0 +1,191 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+namespace db {
+
+namespace {
+KeyValueStore* currentStore = nullptr;
+
+// Writes the whole buffer and makes it durable before the rename that publishes it.
+bool WriteDurably(const std::string& file, const std::string& text) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+void SyncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
+KeyValueStore::KeyValueStore(std::string dir)
+    : directory(std::move(dir)), path(directory + "/settings.json") {
+    Load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    SaveIfDirty();
+    if (currentStore == this) currentStore = nullptr;
+}
+
+KeyValueStore* KeyValueStore::Current() { return currentStore; }
+void KeyValueStore::SetCurrent(KeyValueStore* store) { currentStore = store; }
+
+void KeyValueStore::Load() {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return; // no file yet: a first start
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string problem;
+    try {
+        nlohmann::json j = nlohmann::json::parse(text.str());
+        if (!j.is_object() || j.value("version", 0) != 1)
+            problem = "not a version 1 settings file";
+        for (const char* section : {"ints", "floats", "strings"})
+            if (problem.empty() && (!j.contains(section) || !j[section].is_object()))
+                problem = std::string("the \"") + section + "\" section is missing";
+        if (problem.empty()) {
+            for (auto& [k, v] : j["ints"].items()) {
+                if (!v.is_number_integer()) throw std::runtime_error("ints/" + k + " is not a whole number");
+                ints[k] = v.get<int>();
+            }
+            for (auto& [k, v] : j["floats"].items()) {
+                if (!v.is_number()) throw std::runtime_error("floats/" + k + " is not a number");
+                floats[k] = v.get<float>();
+            }
+            for (auto& [k, v] : j["strings"].items()) {
+                if (!v.is_string()) throw std::runtime_error("strings/" + k + " is not a string");
+                strings[k] = v.get<std::string>();
+            }
+        }
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (problem.empty()) return;
+    ints.clear();
+    floats.clear();
+    strings.clear();
+    std::error_code ec;
+    std::filesystem::rename(path, path + ".corrupt", ec);
+    Log::Warning("{}: cannot be read ({}); moved it to {}.corrupt and starting with default settings",
+                 path, problem, path);
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+    auto it = ints.find(key);
+    return it == ints.end() ? fallback : it->second;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
+    auto it = floats.find(key);
+    return it == floats.end() ? fallback : it->second;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, const std::string& fallback) const {
+    auto it = strings.find(key);
+    return it == strings.end() ? fallback : it->second;
+}
+
+void KeyValueStore::Forget(std::string_view key) {
+    if (auto it = ints.find(key); it != ints.end()) ints.erase(it);
+    if (auto it = floats.find(key); it != floats.end()) floats.erase(it);
+    if (auto it = strings.find(key); it != strings.end()) strings.erase(it);
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    auto it = ints.find(key);
+    if (it != ints.end() && it->second == value) return;
+    Forget(key);
+    ints.emplace(std::string(key), value);
+    dirty = true;
+}
+
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) value = 0.0f; // JSON has no infinities; keep the file loadable
+    auto it = floats.find(key);
+    if (it != floats.end() && it->second == value) return;
+    Forget(key);
+    floats.emplace(std::string(key), value);
+    dirty = true;
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    auto it = strings.find(key);
+    if (it != strings.end() && it->second == value) return;
+    Forget(key);
+    strings.emplace(std::string(key), std::string(value));
+    dirty = true;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return ints.count(key) || floats.count(key) || strings.count(key);
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    if (!HasKey(key)) return;
+    Forget(key);
+    dirty = true;
+}
+
+void KeyValueStore::DeleteAll() {
+    if (ints.empty() && floats.empty() && strings.empty()) return;
+    ints.clear();
+    floats.clear();
+    strings.clear();
+    dirty = true;
+}
+
+bool KeyValueStore::SaveIfDirty() {
+    if (!dirty) return true;
+    dirty = false; // a failed write is reported once, and retried at the next change
+    nlohmann::json j = {{"version", 1},
+                        {"ints", nlohmann::json::object()},
+                        {"floats", nlohmann::json::object()},
+                        {"strings", nlohmann::json::object()}};
+    for (const auto& [k, v] : ints) j["ints"][k] = v;
+    for (const auto& [k, v] : floats) j["floats"][k] = v;
+    for (const auto& [k, v] : strings) j["strings"][k] = v;
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    std::string temp = path + ".tmp";
+    if (!WriteDurably(temp, j.dump(1))) {
+        Log::Warning("{}: cannot write settings ({})", temp, std::strerror(errno));
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        Log::Warning("{}: cannot replace settings ({})", path, std::strerror(errno));
+        return false;
+    }
+    SyncDirectory(directory);
+    return true;
+}
+
+} // namespace db
