@@ -8,7 +8,7 @@ body on the floor line, so scaling it (heaving, damage) grows it upwards.
 import math
 import random
 
-from shapes import (blob, blur, circle, ellipse, fmt, lerp, linear, path, polar, pt, radial,
+from shapes import (blob, blur, circle, ellipse, fmt, lerp, linear, path, polar, radial,
                     smooth_line, tube)
 
 BW, BH = 660, 440

@@ -6,8 +6,7 @@ colour. Bubbles carry their own colours (the game only resets their alpha).
 """
 import math
 
-from shapes import (blob, blur, circle, ellipse, fmt, jagged_circle, path, polar, pt,
-                    radial)
+from shapes import blur, circle, fmt, path, polar, pt, radial
 
 AIR_RIM = "#e8fbff"
 AIR_MID = "#aee9f7"

@@ -4,8 +4,7 @@ arrow. Particle textures are white so that the particle colour sets them.
 """
 import math
 
-from shapes import (blob, blur, bolt, circle, ellipse, fmt, linear, path, polar, pt, radial,
-                    star)
+from shapes import blur, bolt, circle, ellipse, fmt, linear, path, polar, pt, radial, star
 
 
 def defs():

@@ -8,7 +8,7 @@ blues, so the water colour comes from the fog and not from the paint.
 import math
 import random
 
-from shapes import (blob, blur, capsule, circle, ellipse, fmt, linear, path, polar, pt, radial,
+from shapes import (blob, blur, circle, ellipse, fmt, linear, path, polar, pt, radial,
                     smooth_line, tube)
 
 

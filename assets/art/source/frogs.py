@@ -8,8 +8,8 @@ the pale belly faces the camera, limbs hang limp.
 """
 import math
 
-from shapes import (blob, capsule, circle, ellipse, fmt, lerp, line, linear, path, polar,
-                    pt, radial, rot, smooth_line, tube)
+from shapes import (blob, capsule, circle, ellipse, fmt, lerp, line, path, polar, pt, radial,
+                    smooth_line, tube)
 
 SKIN = "url(#skin)"
 BACK_SHADE = "#b9c6ce"

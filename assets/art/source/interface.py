@@ -8,7 +8,7 @@ that no font is needed to rasterise them.
 import math
 
 from frogs import head_face, skin_defs
-from shapes import (blob, blur, capsule, circle, ellipse, fmt, linear, path, polar, pt, radial,
+from shapes import (blur, capsule, circle, ellipse, fmt, linear, path, polar, pt, radial,
                     smooth_line)
 
 RIM = "#bfe8ff"

@@ -21,15 +21,6 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
-def lerp_pt(a, b, t):
-    return (lerp(a[0], b[0], t), lerp(a[1], b[1], t))
-
-
-def rot(p, deg, centre=(0.0, 0.0)):
-    a = math.radians(deg)
-    x, y = p[0] - centre[0], p[1] - centre[1]
-    return (centre[0] + x * math.cos(a) - y * math.sin(a),
-            centre[1] + x * math.sin(a) + y * math.cos(a))
 
 
 def polar(r, deg, centre=(0.0, 0.0)):
@@ -127,9 +118,6 @@ def capsule(a, b, wa, wb):
             f"A{fmt(ra)},{fmt(ra)} 0 0 0 {pt(a1)} Z")
 
 
-def centre_line(points, per_segment=8):
-    return _catmull_samples(points, per_segment)
-
 
 def path(d, fill, extra=""):
     return f'<path d="{d}" fill="{fill}"{(" " + extra) if extra else ""}/>'
@@ -158,31 +146,26 @@ def smooth_line(points, stroke, width, extra=""):
             f'{(" " + extra) if extra else ""}/>')
 
 
-def radial(gid, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, units=None):
+def radial(gid, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None):
     fxy = ""
     if fx is not None:
         fxy = f' fx="{fmt(fx)}" fy="{fmt(fy)}"'
-    u = f' gradientUnits="{units}"' if units else ""
     s = "".join(f'<stop offset="{fmt(o)}" stop-color="{c}" stop-opacity="{fmt(a)}"/>'
                 for o, c, a in stops)
-    return f'<radialGradient id="{gid}" cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}"{fxy}{u}>{s}</radialGradient>'
+    return f'<radialGradient id="{gid}" cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}"{fxy}>{s}</radialGradient>'
 
 
-def linear(gid, stops, x1=0, y1=0, x2=0, y2=1, units=None):
-    u = f' gradientUnits="{units}"' if units else ""
+def linear(gid, stops, x1=0, y1=0, x2=0, y2=1):
     s = "".join(f'<stop offset="{fmt(o)}" stop-color="{c}" stop-opacity="{fmt(a)}"/>'
                 for o, c, a in stops)
     return (f'<linearGradient id="{gid}" x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" '
-            f'y2="{fmt(y2)}"{u}>{s}</linearGradient>')
+            f'y2="{fmt(y2)}">{s}</linearGradient>')
 
 
 def blur(fid, sd):
     return (f'<filter id="{fid}" x="-50%" y="-50%" width="200%" height="200%">'
             f'<feGaussianBlur stdDeviation="{fmt(sd)}"/></filter>')
 
-
-def group(body, extra=""):
-    return f'<g{(" " + extra) if extra else ""}>{body}</g>'
 
 
 def star(c, r_out, r_in, points, angle=-90.0):
@@ -192,16 +175,6 @@ def star(c, r_out, r_in, points, angle=-90.0):
         pts.append(polar(r, angle + i * 180.0 / points, c))
     return "M" + " L".join(pt(p) for p in pts) + " Z"
 
-
-def jagged_circle(c, r, spikes, depth, phase=0.0, wobble=0.0):
-    """A closed outline with sharp points: the poison family's silhouette."""
-    pts = []
-    for i in range(spikes * 2):
-        a = phase + i * 180.0 / spikes
-        rr = r if i % 2 == 0 else r - depth
-        rr += wobble * math.sin(i * 2.3)
-        pts.append(polar(rr, a, c))
-    return "M" + " L".join(pt(p) for p in pts) + " Z"
 
 
 def bolt(a, b, segments, jitter, seed, fork=0):
