@@ -1,0 +1,28 @@
+#pragma once
+// The game's way to make sound: post a named event on an object, set a named parameter
+// (for everyone, or for one object's voices) and load a bank of events. Calls go to the
+// audio system that runs the current scene; with none running they do nothing, so game
+// code and tests never need to check. Unknown names are logged once and ignored.
+#include <string_view>
+
+namespace db {
+
+class GameObject;
+class AudioSystem;
+
+class Audio {
+public:
+    // Plays the event at the object's place on screen (centre when `on` is null).
+    // An empty name does nothing.
+    static void PostEvent(std::string_view event, const GameObject* on);
+    // A global parameter when `on` is null, else the value for that object's voices only.
+    static void SetParameter(std::string_view name, float value, const GameObject* on = nullptr);
+    // Loads assets/audio/<name>.json into the running system; a bad bank is logged.
+    static void LoadBank(std::string_view name);
+
+    // The system the calls go to; the audio system sets itself while it lives.
+    static void SetCurrent(AudioSystem* system);
+    static AudioSystem* Current();
+};
+
+} // namespace db
