@@ -1,5 +1,11 @@
 #include "platform/app/AppControl.h"
 
+#include <cctype>
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+
 namespace db::AppControl {
 
 namespace {
@@ -16,3 +22,45 @@ void RequestQuit() { quit = true; }
 bool QuitRequested() { return quit; }
 
 } // namespace db::AppControl
+
+namespace db::Application {
+
+namespace {
+std::string dataFolder;
+
+bool IsWebAddress(std::string_view url) {
+    auto startsWith = [url](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) return false;
+    // Control characters and spaces have no place in an address handed to the desktop.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return true;
+}
+} // namespace
+
+bool OpenURL(std::string_view url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("not opening \"{}\": only http and https addresses are opened", url);
+        return false;
+    }
+    if (AppControl::CurrentOptions().headless) {
+        Log::Info("would open {}", url);
+        return true;
+    }
+    std::string address(url);
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        Log::Warning("cannot open {}: {}", address, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+const std::string& DataFolder() { return dataFolder; }
+void SetDataFolder(std::string folder) { dataFolder = std::move(folder); }
+
+} // namespace db::Application

@@ -1,0 +1,35 @@
+#pragma once
+// What game code reads of the player's input: player 0's named actions (buttons with
+// "held" and "went down this frame", axes in -1..1), the kind of controller used last and
+// the pointer (mouse button 0 or a touch). Everything is the state polled at the start of
+// the current frame, so all code in a frame sees the same input. The calls read the input
+// system that runs the game; with none running they report nothing held and zero axes.
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace db {
+
+class InputSystem;
+
+class Input {
+public:
+    static bool GetButton(std::string_view action);
+    // True only in the frame in which the action went down.
+    static bool GetButtonDown(std::string_view action);
+    // -1..1; 0 for an unknown name.
+    static float GetAxis(std::string_view axis);
+    static bool LastControllerIsKeyboard();
+
+    static bool PointerHeld();
+    // Button 0 or a touch went down this frame.
+    static bool PointerPressed();
+    // Screen pixels, origin at the bottom left like the camera's screen space.
+    static glm::vec2 PointerPosition();
+
+    // The system the calls read; the input system sets itself while it lives.
+    static void SetCurrent(const InputSystem* system);
+    static const InputSystem* Current();
+};
+
+} // namespace db

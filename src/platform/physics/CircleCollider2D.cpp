@@ -1,0 +1,22 @@
+#include "platform/physics/CircleCollider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace db {
+
+void CircleCollider2D::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    Field(v, "radius", radius);
+}
+
+void CircleCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderShape>& out) const {
+    float scale = std::max(glm::length(toBody.linear[0]), glm::length(toBody.linear[1]));
+    ColliderShape s;
+    s.circle = true;
+    s.centre = toBody.Apply(offset);
+    s.radius = std::fabs(radius) * scale;
+    out.push_back(s);
+}
+
+} // namespace db

@@ -1,0 +1,442 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_world.h>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace db {
+
+namespace {
+enum class Event { Enter, Stay, Exit };
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Gameplay moves closer than this do not count as a teleport of the body.
+constexpr float kPlaceTolerance = 1e-6f;
+
+b2BodyType ToBox2D(BodyType type) {
+    return type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
+}
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+float Cross(const glm::vec2& a, const glm::vec2& b) { return a.x * b.y - a.y * b.x; }
+
+// Box2D quietly turns a degenerate polygon into a unit box; such pieces are left out.
+bool UsablePolygon(const ColliderShape& s) {
+    if (s.count < 3 || s.count > b2_maxPolygonVertices) return false;
+    float area = 0.0f;
+    for (int i = 0; i < s.count; ++i) area += Cross(s.points[i], s.points[(i + 1) % s.count]);
+    if (std::fabs(area) * 0.5f <= 1e-6f) return false;
+    for (int i = 0; i < s.count; ++i)
+        for (int j = i + 1; j < s.count; ++j)
+            if (glm::length(s.points[i] - s.points[j]) <= b2_linearSlop) return false;
+    return true;
+}
+
+// World placement in 2D: position and the turn about z, from the transform's matrix.
+void Placement(const Transform& t, glm::vec2& position, float& angle) {
+    glm::mat4 m = t.LocalToWorld();
+    position = {m[3].x, m[3].y};
+    angle = std::atan2(m[0].y, m[0].x);
+}
+
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+// The nearest body in the world on the object or an ancestor: the one an area moves with.
+Rigidbody2D* CarrierOf(const GameObject& object, const PhysicsWorld& world) {
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        Rigidbody2D* b = o->GetComponent<Rigidbody2D>();
+        if (b && b->InWorld(world)) return b;
+    }
+    return nullptr;
+}
+
+void Deliver(Event event, Collider& self, Collider& other) {
+    auto deliverTo = [&](GameObject& object) {
+        // Callbacks may add components; those wait for the next event.
+        size_t count = object.Components().size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = object.Components()[i].get();
+            if (!c->Started() || !c->IsActiveAndEnabled()) continue;
+            switch (event) {
+            case Event::Enter: c->OnTriggerEnter(other); break;
+            case Event::Stay: c->OnTriggerStay(other); break;
+            case Event::Exit: c->OnTriggerExit(other); break;
+            }
+        }
+    };
+    GameObject& own = self.GetGameObject();
+    deliverTo(own);
+    if (Rigidbody2D* body = self.AttachedRigidbody(); body && &body->GetGameObject() != &own)
+        deliverTo(body->GetGameObject());
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld(const glm::vec2& g)
+    : gravity(g), world(std::make_unique<b2World>(b2Vec2(g.x, g.y))) {
+    // Gameplay changes gravity scales and teleports bodies without waking them; sleeping
+    // bodies would miss that.
+    world->SetAllowSleeping(false);
+    bodies.reserve(256);
+    colliders.reserve(256);
+    overlaps.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Rigidbody2D* b : bodies) {
+        if (b->body) b->velocity = b->Velocity();
+        b->body = nullptr;
+        b->world = nullptr;
+        b->placed = false;
+    }
+    for (Collider* c : colliders) {
+        c->fixtures.clear();
+        c->builtShapes.clear();
+        c->ownBody = nullptr;
+        c->attachedBody = nullptr;
+        c->attached = false;
+        c->world = nullptr;
+    }
+}
+
+// ---- membership ----
+
+void PhysicsWorld::Add(Rigidbody2D& b) {
+    if (b.world) return;
+    b.world = this;
+    bodies.push_back(&b);
+    CreateBody(b);
+    // Areas below that moved with an ancestor's body or stood still now move with this one.
+    subtreeScratch.clear();
+    b.GetGameObject().GetComponentsInChildren<Collider>(subtreeScratch);
+    for (Collider* c : subtreeScratch)
+        if (c->world == this && c->attached) Detach(*c);
+}
+
+void PhysicsWorld::Remove(Rigidbody2D& b) {
+    if (b.world != this) return;
+    DestroyBody(b);
+    bodies.erase(std::find(bodies.begin(), bodies.end(), &b));
+    b.world = nullptr;
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.world) return;
+    c.world = this;
+    c.serial = nextSerial++;
+    c.attached = false;
+    colliders.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.world != this) return;
+    Detach(c);
+    auto it = std::find(colliders.begin(), colliders.end(), &c);
+    *it = colliders.back();
+    colliders.pop_back();
+    DropPairsOf(c);
+    c.world = nullptr;
+}
+
+void PhysicsWorld::CreateBody(Rigidbody2D& b) {
+    b2BodyDef def;
+    def.type = ToBox2D(b.bodyType);
+    Placement(b.GetTransform(), b.framePosition, b.frameAngle);
+    def.position.Set(b.framePosition.x, b.framePosition.y);
+    def.angle = b.frameAngle;
+    def.linearVelocity.Set(b.velocity.x, b.velocity.y);
+    def.gravityScale = b.gravityScale;
+    def.linearDamping = b.drag;
+    b.body = world->CreateBody(&def);
+    b.placed = true;
+    ApplyMass(b);
+}
+
+void PhysicsWorld::DestroyBody(Rigidbody2D& b) {
+    if (!b.body) return;
+    b.velocity = b.Velocity();
+    // Areas carried by this body fall back to an ancestor's body or stand still.
+    for (b2Fixture* f = b.body->GetFixtureList(); f;) {
+        b2Fixture* next = f->GetNext();
+        Collider* c = ColliderOf(f);
+        if (c->attachedBody == &b) {
+            c->fixtures.clear();
+            c->builtShapes.clear();
+            c->attachedBody = nullptr;
+            c->attached = false;
+        }
+        f = next;
+    }
+    world->DestroyBody(b.body);
+    b.body = nullptr;
+    b.placed = false;
+}
+
+void PhysicsWorld::Attach(Collider& c) {
+    if (Rigidbody2D* b = CarrierOf(c.GetGameObject(), *this)) {
+        c.attachedBody = b;
+        c.attached = true;
+        return;
+    }
+    // A static body of its own at the origin: its shapes are built in world space.
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    c.ownBody = world->CreateBody(&def);
+    c.attached = true;
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    if (c.attachedBody && c.attachedBody->body)
+        for (b2Fixture* f : c.fixtures) c.attachedBody->body->DestroyFixture(f);
+    if (c.ownBody) world->DestroyBody(c.ownBody);
+    Rigidbody2D* former = c.attachedBody;
+    c.fixtures.clear();
+    c.builtShapes.clear();
+    c.ownBody = nullptr;
+    c.attachedBody = nullptr;
+    c.attached = false;
+    if (former && former->body) ApplyMass(*former);
+}
+
+void PhysicsWorld::RebuildFixtures(Collider& c, const std::vector<ColliderShape>& shapes) {
+    b2Body* body = c.attachedBody ? c.attachedBody->body : c.ownBody;
+    for (b2Fixture* f : c.fixtures) body->DestroyFixture(f);
+    c.fixtures.clear();
+    for (const ColliderShape& s : shapes) {
+        b2FixtureDef def;
+        def.isSensor = c.isTrigger;
+        def.density = 1.0f;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        if (s.circle) {
+            if (!(s.radius > 0.0f)) continue;
+            circle.m_p.Set(s.centre.x, s.centre.y);
+            circle.m_radius = s.radius;
+            def.shape = &circle;
+        } else {
+            if (!UsablePolygon(s)) continue;
+            b2Vec2 points[b2_maxPolygonVertices];
+            for (int i = 0; i < s.count; ++i) points[i].Set(s.points[i].x, s.points[i].y);
+            polygon.Set(points, s.count);
+            def.shape = &polygon;
+        }
+        c.fixtures.push_back(body->CreateFixture(&def));
+    }
+    c.builtShapes = shapes;
+    c.builtTrigger = c.isTrigger;
+    if (c.attachedBody) ApplyMass(*c.attachedBody);
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody2D& b) {
+    if (b.body->GetType() != b2_dynamicBody) return;
+    // The body weighs `mass` whatever its shapes; their layout still gives the inertia.
+    b.body->ResetMassData();
+    b2MassData md;
+    b.body->GetMassData(&md);
+    float mass = b.mass > 0.0f ? b.mass : 1.0f;
+    md.I = md.mass > 0.0f ? md.I * mass / md.mass : 0.0f;
+    md.mass = mass;
+    b.body->SetMassData(&md);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::SyncBeforeStep() {
+    for (Rigidbody2D* b : bodies) {
+        b2Body* body = b->body;
+        glm::vec2 position;
+        float angle;
+        Placement(b->GetTransform(), position, angle);
+        if (!b->placed || glm::length(position - b->framePosition) > kPlaceTolerance ||
+            std::fabs(angle - b->frameAngle) > kPlaceTolerance) {
+            body->SetTransform(b2Vec2(position.x, position.y), angle);
+            b->framePosition = position;
+            b->frameAngle = angle;
+            b->placed = true;
+        }
+        b2BodyType type = ToBox2D(b->bodyType);
+        if (body->GetType() != type) {
+            body->SetType(type);
+            ApplyMass(*b);
+        }
+        if (body->GetGravityScale() != b->gravityScale) body->SetGravityScale(b->gravityScale);
+        if (body->GetLinearDamping() != b->drag) body->SetLinearDamping(b->drag);
+        if (type == b2_dynamicBody && body->GetMass() != (b->mass > 0.0f ? b->mass : 1.0f)) ApplyMass(*b);
+    }
+    for (Collider* c : colliders) {
+        if (c->attached) {
+            // Reparenting may have moved the area under another body, or under one at all.
+            bool stale = c->attachedBody ? !IsAncestorOrSelf(c->attachedBody->GetGameObject(), c->GetGameObject())
+                                         : CarrierOf(c->GetGameObject(), *this) != nullptr;
+            if (stale) Detach(*c);
+        }
+        if (!c->attached) Attach(*c);
+        Affine2 toBody;
+        glm::mat4 m = c->GetTransform().LocalToWorld();
+        glm::mat2 linear{glm::vec2(m[0]), glm::vec2(m[1])};
+        glm::vec2 translation(m[3]);
+        if (Rigidbody2D* b = c->attachedBody) {
+            float cs = std::cos(b->frameAngle), sn = std::sin(b->frameAngle);
+            glm::mat2 inverseTurn(glm::vec2(cs, -sn), glm::vec2(sn, cs));
+            toBody.linear = inverseTurn * linear;
+            toBody.translation = inverseTurn * (translation - b->framePosition);
+        } else {
+            toBody.linear = linear;
+            toBody.translation = translation;
+        }
+        shapeScratch.clear();
+        c->BuildShapes(toBody, shapeScratch);
+        if (shapeScratch != c->builtShapes || c->isTrigger != c->builtTrigger) RebuildFixtures(*c, shapeScratch);
+    }
+}
+
+void PhysicsWorld::WriteBackAfterStep() {
+    // Parents first, so that moving a parent does not displace a child already placed.
+    writeOrder.clear();
+    bool nested = false;
+    for (Rigidbody2D* b : bodies) {
+        int depth = Depth(b->GetTransform());
+        nested = nested || depth > 0;
+        writeOrder.emplace_back(depth, b);
+    }
+    if (nested)
+        std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : writeOrder) {
+        b2Vec2 p = b->body->GetPosition();
+        float angle = b->body->GetAngle();
+        glm::vec2 position{p.x, p.y};
+        Transform& t = b->GetTransform();
+        if (position != b->framePosition) t.SetPosition2D(position);
+        if (angle != b->frameAngle) t.SetRotation(RotationZ(glm::degrees(angle)));
+        b->framePosition = position;
+        b->frameAngle = angle;
+    }
+}
+
+void PhysicsWorld::FindOverlaps() {
+    // Box2D keeps a contact for every pair whose padded boxes meet after the step (and only
+    // for pairs with a dynamic body); the exact test uses the positions the step ended at.
+    found.clear();
+    for (b2Contact* k = world->GetContactList(); k; k = k->GetNext()) {
+        b2Fixture* fa = k->GetFixtureA();
+        b2Fixture* fb = k->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) continue;
+        if (!b2TestOverlap(fa->GetShape(), k->GetChildIndexA(), fb->GetShape(), k->GetChildIndexB(),
+                           fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform()))
+            continue;
+        Collider* ca = ColliderOf(fa);
+        Collider* cb = ColliderOf(fb);
+        if (ca == cb) continue;
+        if (ca->serial > cb->serial) std::swap(ca, cb);
+        found.push_back(Pair{ca->serial, cb->serial, ca, cb});
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
+void PhysicsWorld::FixedStep(Scene& scene) {
+    SyncBeforeStep();
+    world->Step(scene.GetTime().FixedDeltaTime(), kVelocityIterations, kPositionIterations);
+    WriteBackAfterStep();
+    FindOverlaps();
+    Dispatch(scene);
+}
+
+// ---- events ----
+
+bool PhysicsWorld::IsCurrent(const Pair& p) const { return std::binary_search(overlaps.begin(), overlaps.end(), p); }
+
+bool PhysicsWorld::IsTouching(const Collider& a, const Collider& b) const {
+    if (a.world != this || b.world != this) return false;
+    Pair p{std::min(a.serial, b.serial), std::max(a.serial, b.serial)};
+    return IsCurrent(p);
+}
+
+void PhysicsWorld::DropPairsOf(Collider& c) {
+    auto involved = [&c](const Pair& p) { return p.first == &c || p.second == &c; };
+    size_t owedFrom = pendingExits.size();
+    for (const Pair& p : overlaps)
+        if (involved(p))
+            pendingExits.push_back(PendingExit{p, p.first->GetGameObject().Id(), p.second->GetGameObject().Id()});
+    overlaps.erase(std::remove_if(overlaps.begin(), overlaps.end(), involved), overlaps.end());
+    if (!c.GetGameObject().IsDestroyed() || dispatching || owedFrom == pendingExits.size()) return;
+    // The area is about to be freed, so this is the last moment it can be named: the other
+    // side hears of it now rather than after the next step.
+    std::vector<PendingExit> owed(pendingExits.begin() + static_cast<long>(owedFrom), pendingExits.end());
+    pendingExits.resize(owedFrom);
+    for (const PendingExit& e : owed) Deliver(Event::Exit, e.pair.first == &c ? *e.pair.second : *e.pair.first, c);
+}
+
+void PhysicsWorld::DeliverPendingExits(Scene& scene) {
+    // Exits may deactivate more areas, which owe exits in turn; each pair is owed once.
+    for (size_t i = 0; i < pendingExits.size(); ++i) {
+        PendingExit e = pendingExits[i];
+        if (scene.Resolve(e.firstObject) != &e.pair.first->GetGameObject() ||
+            scene.Resolve(e.secondObject) != &e.pair.second->GetGameObject())
+            continue;
+        Deliver(Event::Exit, *e.pair.first, *e.pair.second);
+        Deliver(Event::Exit, *e.pair.second, *e.pair.first);
+    }
+    pendingExits.clear();
+}
+
+void PhysicsWorld::Dispatch(Scene& scene) {
+    dispatching = true;
+    DeliverPendingExits(scene);
+    // Split the step's overlaps into new ones, lasting ones (kept in `overlaps`) and ended ones.
+    entered.clear();
+    separated.clear();
+    std::set_difference(found.begin(), found.end(), overlaps.begin(), overlaps.end(), std::back_inserter(entered));
+    std::set_difference(overlaps.begin(), overlaps.end(), found.begin(), found.end(), std::back_inserter(separated));
+    stays.clear();
+    std::set_intersection(overlaps.begin(), overlaps.end(), found.begin(), found.end(), std::back_inserter(stays));
+    overlaps.swap(stays);
+
+    for (const Pair& p : entered) {
+        // An area that left the world in an earlier callback of this step never entered.
+        if (p.first->world != this || p.second->world != this) continue;
+        overlaps.insert(std::lower_bound(overlaps.begin(), overlaps.end(), p), p);
+        // Both sides hear an enter they were owed; an area the first side switched off
+        // meanwhile then hears its exit as well.
+        Deliver(Event::Enter, *p.first, *p.second);
+        Deliver(Event::Enter, *p.second, *p.first);
+    }
+    stays.assign(overlaps.begin(), overlaps.end());
+    for (const Pair& p : stays) {
+        if (!IsCurrent(p)) continue;
+        Deliver(Event::Stay, *p.first, *p.second);
+        Deliver(Event::Stay, *p.second, *p.first);
+    }
+    for (const Pair& p : separated) {
+        Deliver(Event::Exit, *p.first, *p.second);
+        Deliver(Event::Exit, *p.second, *p.first);
+    }
+    DeliverPendingExits(scene);
+    dispatching = false;
+}
+
+} // namespace db

@@ -1,0 +1,95 @@
+#pragma once
+// The scene's 2D physics on Box2D. Each fixed step it takes the transforms of the bodies,
+// steps the simulation, puts the transforms where the bodies went, and then delivers the
+// trigger callbacks of the step in a fixed order: exits of areas that left the world
+// (disabled, deactivated) since the last step, then enters, stays for every overlapping
+// pair (the entering ones included) and exits of pairs that separated. Pairs go in the
+// order the areas joined the world, and within a pair the first area's components hear
+// first, so runs repeat exactly. Callbacks run after the step, never inside Box2D.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+
+class b2World;
+
+namespace db {
+
+class Rigidbody2D;
+
+// Add it to its scene before the objects that use it (bodies join when they are enabled)
+// and let it go before the scene's objects do (declare it after the scene).
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(const glm::vec2& gravity = {0.0f, -9.81f});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One step of the scene's fixed step time, then the step's trigger callbacks.
+    void FixedStep(Scene& scene) override;
+
+    glm::vec2 Gravity() const { return gravity; }
+    // Whether the two areas overlapped after the last step.
+    bool IsTouching(const Collider& a, const Collider& b) const;
+    size_t BodyCount() const { return bodies.size(); }
+    size_t ColliderCount() const { return colliders.size(); }
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider;
+
+    struct Pair {
+        uint32_t a = 0, b = 0; // serials, a < b
+        Collider* first = nullptr;
+        Collider* second = nullptr;
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    };
+    // An exit owed to a pair whose area left the world; the ids tell whether both still exist.
+    struct PendingExit {
+        Pair pair;
+        ObjectId firstObject, secondObject;
+    };
+
+    void Add(Rigidbody2D& body);
+    void Remove(Rigidbody2D& body);
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+
+    void CreateBody(Rigidbody2D& body);
+    void DestroyBody(Rigidbody2D& body);
+    void Attach(Collider& collider);
+    void Detach(Collider& collider);
+    void RebuildFixtures(Collider& collider, const std::vector<ColliderShape>& shapes);
+    void ApplyMass(Rigidbody2D& body);
+    void SyncBeforeStep();
+    void WriteBackAfterStep();
+    void FindOverlaps();
+    void Dispatch(Scene& scene);
+    // Takes the area's announced pairs out of the overlaps; they owe an exit.
+    void DropPairsOf(Collider& collider);
+    void DeliverPendingExits(Scene& scene);
+    bool IsCurrent(const Pair& pair) const;
+
+    glm::vec2 gravity;
+    std::unique_ptr<b2World> world;
+    std::vector<Rigidbody2D*> bodies;     // in the world, registration order
+    std::vector<Collider*> colliders;     // in the world
+    // Sorted: the overlapping pairs whose enter has been delivered.
+    std::vector<Pair> overlaps;
+    std::vector<Pair> found, entered, separated, stays; // scratch for one step's events
+    std::vector<Collider*> subtreeScratch;
+    std::vector<std::pair<int, Rigidbody2D*>> writeOrder;
+    std::vector<PendingExit> pendingExits;
+    std::vector<ColliderShape> shapeScratch;
+    uint32_t nextSerial = 1;
+    bool dispatching = false;
+};
+
+} // namespace db

@@ -1,0 +1,55 @@
+#pragma once
+// A 2D rigid body on a game object. Dynamic bodies fall with the world's gravity times
+// `gravityScale` (a negative scale rises) and slow down by `drag`; kinematic bodies move
+// only by their velocity. Before each physics step the body takes the object's transform
+// (so gameplay may place objects freely), after it the transform takes the body's place.
+// The object's colliders, and those of its children without a body of their own, move
+// with it. A deactivated object leaves the physics world and keeps its velocity.
+#include <span>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+
+class b2Body;
+
+namespace db {
+
+class PhysicsWorld;
+
+enum class BodyType { Dynamic, Kinematic };
+
+template <> struct EnumTraits<BodyType> {
+    static std::span<const EnumEntry> Entries();
+};
+
+class Rigidbody2D : public Component {
+public:
+    BodyType bodyType = BodyType::Dynamic;
+    float gravityScale = 1.0f;
+    float drag = 0.0f; // linear damping per second
+    float mass = 1.0f; // matters only where solid colliders push each other
+
+    glm::vec2 Velocity() const;
+    void SetVelocity(const glm::vec2& velocity);
+    bool IsKinematic() const { return bodyType == BodyType::Kinematic; }
+    void SetKinematic(bool kinematic) { bodyType = kinematic ? BodyType::Kinematic : BodyType::Dynamic; }
+    bool InWorld(const PhysicsWorld& w) const { return world == &w; }
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world = nullptr;
+    b2Body* body = nullptr;
+    glm::vec2 velocity{0.0f};  // kept while the body is out of the world
+    // Where the body stood before and after the last step, to tell when gameplay moved it.
+    glm::vec2 framePosition{0.0f};
+    float frameAngle = 0.0f;
+    bool placed = false;
+};
+
+} // namespace db
