@@ -1,0 +1,50 @@
+#pragma once
+// The orthographic camera. Its view is centred on the camera's world position, is
+// 2 × orthographicSize world units high and Aspect() times as wide; the aspect follows the
+// render size (the window's drawable or the headless --size). The projections between world,
+// viewport (0..1, origin bottom-left) and screen pixels (origin bottom-left) need no GL, so
+// game code and tests use them headless. Camera::Main() is the enabled camera tagged
+// "MainCamera", or failing that the first enabled camera.
+#include <glm/glm.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+
+namespace db {
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5.0f;
+    // Kept for data that sizes a perspective view too; the orthographic view ignores it.
+    float fieldOfView = 60.0f;
+    Color backgroundColor{0.02f, 0.05f, 0.1f, 1.0f};
+    // Lower values draw first when several cameras are enabled.
+    int depth = 0;
+
+    static Camera* Main();
+    // The size in pixels that every camera renders at.
+    static void SetRenderSize(glm::ivec2 pixels);
+    static glm::ivec2 RenderSize();
+
+    float Aspect() const;
+    glm::vec2 PixelSize() const;
+    // Half the view's width and height in world units.
+    glm::vec2 HalfExtents() const;
+
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+    glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+
+    // World to clip space for drawing.
+    glm::mat4 ViewProjection() const;
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
+};
+
+} // namespace db

@@ -1,0 +1,116 @@
+#include "platform/gfx/Sprite.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include <SDL.h>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataError.h"
+#include "platform/data/JsonFile.h"
+#include "platform/gfx/Texture.h"
+
+namespace db {
+
+Sprite::Sprite(std::string name, const Texture* texture, glm::vec4 textureRect, glm::vec2 pivot,
+               float pixelsPerUnit)
+    : name(std::move(name)), texture(texture), textureRect(textureRect), pivot(pivot),
+      pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f) {}
+
+glm::vec4 Sprite::UVRect() const {
+    glm::vec2 size = texture ? glm::vec2(texture->Size()) : glm::vec2(textureRect.z, textureRect.w);
+    return {textureRect.x / size.x, textureRect.y / size.y, (textureRect.x + textureRect.z) / size.x,
+            (textureRect.y + textureRect.w) / size.y};
+}
+
+namespace {
+struct Library {
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
+    std::vector<std::unique_ptr<Texture>> pages;
+    bool atlasRead = false;
+};
+
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+// atlas.json: {"pixelsPerUnit": 100, "pages": [{"file": "atlas_0.png", "size": [w, h]}],
+//  "sprites": {"group/name": {"page": 0, "rect": [x, y, w, h], "pivot": [px, py]}}}
+// Rectangles are in page pixels with the origin at the bottom-left.
+void ReadAtlas(Library& lib) {
+    lib.atlasRead = true;
+    namespace fs = std::filesystem;
+    fs::path folder = Sprites::AtlasFolder();
+    fs::path table = folder / "atlas.json";
+    if (!fs::exists(table)) {
+        Log::Warning("no sprite atlas at \"{}\": sprites from the art are missing", table.string());
+        return;
+    }
+    Json root = ReadJsonFile(table.string());
+    const std::string file = table.string();
+    try {
+        float ppu = root.value("pixelsPerUnit", 100.0f);
+        std::vector<const Texture*> pages;
+        for (const Json& p : root.at("pages")) {
+            glm::ivec2 size{p.at("size").at(0).get<int>(), p.at("size").at(1).get<int>()};
+            lib.pages.push_back(std::make_unique<Texture>((folder / p.at("file").get<std::string>()).string(), size));
+            pages.push_back(lib.pages.back().get());
+        }
+        for (const auto& [name, s] : root.at("sprites").items()) {
+            std::size_t page = s.at("page").get<std::size_t>();
+            if (page >= pages.size()) throw DataError(file, "/sprites/" + PointerToken(name) + "/page", "a page number");
+            const Json& r = s.at("rect");
+            glm::vec4 rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()};
+            glm::vec2 pivot{s.at("pivot").at(0).get<float>(), s.at("pivot").at(1).get<float>()};
+            lib.sprites[name] = std::make_unique<Sprite>(name, pages[page], rect, pivot, ppu);
+        }
+    } catch (const Json::exception& e) {
+        throw DataError(file, "", e.what());
+    }
+}
+} // namespace
+
+std::string Sprites::AtlasFolder() {
+    if (const char* env = std::getenv("DEEPBREATH_ATLAS"); env && *env) return env;
+    if (char* base = SDL_GetBasePath()) {
+        std::string here = std::string(base) + "atlas";
+        SDL_free(base);
+        if (std::filesystem::exists(here + "/atlas.json")) return here;
+    }
+#ifdef DEEPBREATH_ATLAS_DIR
+    return DEEPBREATH_ATLAS_DIR;
+#else
+    return "atlas";
+#endif
+}
+
+void Sprites::RegisterAssetKind() {
+    Assets::RegisterKind(Sprite::kAssetKind,
+                         [](std::string_view name) -> void* { return const_cast<Sprite*>(Find(name)); });
+}
+
+const Sprite* Sprites::Find(std::string_view name) {
+    Library& lib = Lib();
+    auto it = lib.sprites.find(name);
+    if (it != lib.sprites.end()) return it->second.get();
+    if (lib.atlasRead) return nullptr;
+    ReadAtlas(lib);
+    it = lib.sprites.find(name);
+    return it == lib.sprites.end() ? nullptr : it->second.get();
+}
+
+const Sprite& Sprites::Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,
+                           glm::vec2 pivot, float pixelsPerUnit) {
+    auto& slot = Lib().sprites[name];
+    if (slot)
+        *slot = Sprite(name, texture, textureRect, pivot, pixelsPerUnit);
+    else
+        slot = std::make_unique<Sprite>(name, texture, textureRect, pivot, pixelsPerUnit);
+    return *slot;
+}
+
+} // namespace db

@@ -1,0 +1,55 @@
+#pragma once
+// A sprite: a rectangle of a texture (usually an atlas page) with a pivot and a scale of
+// pixels per world unit. Sprites are assets of kind "sprite", named by the art's group and
+// file name ("creatures/jelly_bell_00"); the build packs assets/art into atlases and the
+// table of rectangles is read on first use.
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace db {
+
+class Texture;
+
+class Sprite {
+public:
+    static constexpr const char* kAssetKind = "sprite";
+
+    Sprite(std::string name, const Texture* texture, glm::vec4 textureRect, glm::vec2 pivot,
+           float pixelsPerUnit);
+
+    const std::string& Name() const { return name; }
+    const Texture* GetTexture() const { return texture; }
+    // x, y, width, height in texture pixels, origin bottom-left.
+    const glm::vec4& TextureRect() const { return textureRect; }
+    // (x min, y min, x max, y max) of the rectangle in 0..1 texture units.
+    glm::vec4 UVRect() const;
+    // 0..1 of the sprite, origin bottom-left.
+    const glm::vec2& Pivot() const { return pivot; }
+    float PixelsPerUnit() const { return pixelsPerUnit; }
+    // Width and height in world units.
+    glm::vec2 WorldSize() const { return glm::vec2(textureRect.z, textureRect.w) / pixelsPerUnit; }
+
+private:
+    std::string name;
+    const Texture* texture;
+    glm::vec4 textureRect;
+    glm::vec2 pivot;
+    float pixelsPerUnit;
+};
+
+namespace Sprites {
+// Makes sprites resolvable by name from data files (kind "sprite").
+void RegisterAssetKind();
+// The sprite of that name, or nullptr. The atlas table is read on the first call.
+const Sprite* Find(std::string_view name);
+// Adds a sprite that lives outside the atlases (tests, generated art). Names are unique;
+// adding a name again replaces the old one.
+const Sprite& Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,
+                  glm::vec2 pivot, float pixelsPerUnit);
+// The folder where the atlas pages and their table are looked for.
+std::string AtlasFolder();
+} // namespace Sprites
+
+} // namespace db

@@ -1,0 +1,40 @@
+#pragma once
+// An RGBA image with premultiplied alpha, read from a PNG on first use, and its GL texture,
+// made on first draw. Sizes and pixels are known without GL, so sprite rectangles and
+// texture sizes are usable headless.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace db {
+
+class Texture {
+public:
+    // A texture whose pixels are read from `file` when first needed; `size` is what the
+    // atlas table says it is.
+    Texture(std::string file, glm::ivec2 size);
+    // A texture from pixels in memory (tests, generated textures); rows bottom-up.
+    Texture(glm::ivec2 size, std::vector<std::uint8_t> rgbaPremultiplied);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    glm::ivec2 Size() const { return size; }
+    const std::string& File() const { return file; }
+    // The GL name, uploading the pixels first; 0 when the file cannot be read.
+    unsigned GLHandle() const;
+    // Forgets the GL texture (the context is going away); it is made again when drawn.
+    void ReleaseGL() const;
+
+private:
+    bool LoadPixels() const;
+    std::string file;
+    glm::ivec2 size;
+    mutable std::vector<std::uint8_t> pixels;
+    mutable unsigned handle = 0;
+    mutable bool failed = false;
+};
+
+} // namespace db
