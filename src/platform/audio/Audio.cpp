@@ -1,5 +1,11 @@
 #include "platform/audio/Audio.h"
 
+#include <string>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataError.h"
+
 namespace db {
 
 namespace {
@@ -9,9 +15,21 @@ AudioSystem* current = nullptr;
 void Audio::SetCurrent(AudioSystem* system) { current = system; }
 AudioSystem* Audio::Current() { return current; }
 
-// The mixer lands behind these; until a system runs they are no-ops by contract.
-void Audio::PostEvent(std::string_view, const GameObject*) {}
-void Audio::SetParameter(std::string_view, float, const GameObject*) {}
-void Audio::LoadBank(std::string_view) {}
+void Audio::PostEvent(std::string_view event, const GameObject* on) {
+    if (current) current->PostEvent(event, on);
+}
+
+void Audio::SetParameter(std::string_view name, float value, const GameObject* on) {
+    if (current) current->SetParameter(name, value, on);
+}
+
+void Audio::LoadBank(std::string_view name) {
+    if (!current) return;
+    try {
+        current->LoadBank(std::string(name));
+    } catch (const DataError& e) {
+        Log::Error("{}", e.what());
+    }
+}
 
 } // namespace db

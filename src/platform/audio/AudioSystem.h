@@ -1,0 +1,117 @@
+#pragma once
+// The running audio of a scene: the loaded banks, the parameter values, the voices and the
+// output. Posting an event applies its stops and parameter settings, honours its cooldown
+// and voice limit, picks a sound, gain and pitch at random and starts a voice panned from
+// the object's place on screen. Every end of frame, voices follow their objects and the
+// parameters; with the null output the mixer then advances by exactly the frame time, so a
+// headless run makes the same audio every time, and a tap (or --audio-out) can take it.
+// While it lives it is the system that the static Audio calls reach.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/audio/AudioBank.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/WavWriter.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+
+namespace db {
+
+class AudioSystem final : public SceneSystem {
+public:
+    enum class Output { Device, Null };
+    // Where a world position sits across the screen: -1 left edge .. 1 right edge.
+    using PanProvider = std::function<float(const glm::vec3& worldPosition)>;
+    // Receives each block the null output mixes (interleaved stereo).
+    using Tap = std::function<void(const float* stereo, int frames)>;
+
+    // A device that cannot open leaves the system on the null output, with a warning.
+    explicit AudioSystem(Output output, uint64_t seed = 1);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Loads assets/audio/<name>.json once (again is a no-op) and starts its start events.
+    // A bad bank throws DataError.
+    void LoadBank(const std::string& name);
+    void AddBank(std::unique_ptr<AudioBank> bank);
+    bool HasBank(std::string_view name) const;
+
+    void PostEvent(std::string_view event, const GameObject* on);
+    void SetParameter(std::string_view name, float value, const GameObject* on);
+    // The value a voice on `on` hears: the object's own, else the global one.
+    float GetParameter(std::string_view name, const GameObject* on = nullptr) const;
+    bool IsPlaying(std::string_view event, const GameObject* on) const;
+
+    void SetPanProvider(PanProvider provider);
+    void SetTap(Tap tap) { this->tap = std::move(tap); }
+    // Writes what the null output mixes to a WAV file until FinishRecording().
+    bool RecordTo(const std::string& path, std::string& error);
+    bool FinishRecording(std::string& error);
+
+    void EndFrame(Scene& scene) override;
+    // Moves the audio clock on; the null output mixes that much audio.
+    void Advance(double seconds);
+
+    bool UsesDevice() const { return device.IsOpen(); }
+    int ActiveVoices() const;
+    double Clock() const { return clock; }
+
+private:
+    struct EventEntry {
+        const AudioEvent* event;
+        int bank;
+    };
+    struct ParameterState {
+        AudioParameter spec;
+        float value;
+    };
+    struct ObjectValue {
+        ObjectId object;
+        int parameter;
+        float value;
+    };
+    struct RecentStart {
+        const AudioEvent* event;
+        ObjectId object;
+        double time;
+    };
+    class DeviceLock;
+
+    void Post(const EventEntry& entry, ObjectId object, const glm::vec3* position);
+    void StopEvent(const AudioEvent& event, ObjectId object);
+    bool InCooldown(const AudioEvent& event, ObjectId object) const;
+    void UpdateTargets(Voice& voice) const;
+    float ValueFor(int parameter, ObjectId object) const;
+    void SetValue(int parameter, float value, ObjectId object);
+    void WarnOnce(std::string_view kind, std::string_view name);
+    float PanOf(const glm::vec3& position) const { return pan ? pan(position) : 0.0f; }
+
+    Mixer mixer;
+    AudioDevice device;
+    Random random;
+    std::vector<std::unique_ptr<AudioBank>> banks;
+    std::vector<std::vector<int>> bankParameters; // bank-local index -> index into `parameters`
+    std::map<std::string, EventEntry, std::less<>> events;
+    std::map<std::string, int, std::less<>> parameterIds;
+    std::vector<ParameterState> parameters;
+    std::vector<ObjectValue> objectValues;
+    std::vector<RecentStart> recentStarts;
+    std::set<std::string, std::less<>> reported;
+    std::vector<float> block;
+    PanProvider pan;
+    Tap tap;
+    WavWriter recording;
+    double clock = 0.0;
+    double pendingFrames = 0.0;
+};
+
+} // namespace db

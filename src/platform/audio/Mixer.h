@@ -1,0 +1,70 @@
+#pragma once
+// Mixes a fixed pool of voices into interleaved stereo float: each voice reads its sound
+// with a resampling pitch, goes through its own two-pole low-pass, fades in or out, and is
+// panned with equal power. Gain, pan and filter changes glide across a block, so parameter
+// changes never click. A master gain and a limiter keep the sum below full scale.
+// The mixer itself does no locking: the owner serialises calls with the device thread.
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/Sound.h"
+#include "platform/core/Handle.h"
+
+namespace db {
+
+struct AudioEvent;
+
+struct Voice {
+    bool active = false;
+    const Sound* sound = nullptr;
+    const AudioEvent* event = nullptr;
+    ObjectId object;           // none for voices posted on no object
+    uint64_t serial = 0;       // start order, for stealing the oldest
+    int bank = -1;             // the bank the event came from
+    double startTime = 0.0;
+    float baseGain = 1.0f;     // the random pick from the event's range
+    float basePitch = 0.0f;    // semitones, the random pick
+    float pan = 0.0f;          // -1 left .. 1 right, from the object's place on screen
+    // Set from the parameters every frame; the mixer glides towards them.
+    float targetGain = 1.0f;
+    float targetRate = 1.0f;   // playback speed, 2^(semitones/12)
+    float targetCutoff = 20000.0f;
+
+    // Mixer state.
+    double position = 0.0;
+    float gainLeft = 0.0f, gainRight = 0.0f;
+    float lowpass1 = 0.0f, lowpass2 = 0.0f;
+    float fade = 1.0f;
+    float fadeStep = 0.0f;     // per sample; negative while stopping
+    bool stopping = false;
+};
+
+class Mixer {
+public:
+    static constexpr int kVoices = 64;
+
+    Mixer();
+    // A fresh voice: a free one, else the oldest one (a full pool never refuses).
+    Voice& Allocate();
+    // Starts a voice from its targets, without a glide from silence.
+    void Start(Voice& voice, float fadeInSeconds);
+    void Stop(Voice& voice, float fadeOutSeconds);
+    std::vector<Voice>& Voices() { return voices; }
+    const std::vector<Voice>& Voices() const { return voices; }
+    int ActiveCount() const;
+
+    // Adds nothing to `out`: it is overwritten with `frames` stereo frames.
+    void Render(float* out, int frames);
+
+    void SetMasterGain(float gain) { masterGain = gain; }
+
+private:
+    void RenderVoice(Voice& v, float* out, int frames);
+
+    std::vector<Voice> voices;
+    uint64_t nextSerial = 1;
+    float masterGain = 0.6f;
+    float limiterGain = 1.0f;
+};
+
+} // namespace db

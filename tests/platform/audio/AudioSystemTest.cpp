@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioTestBank.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace db {
+namespace {
+
+using test::AudioRig;
+using test::Measure;
+
+struct AudioSystemTest : ::testing::Test {
+    AudioRig rig;
+    void SetUp() override { rig.audio.AddBank(test::TestBank()); }
+};
+
+TEST_F(AudioSystemTest, PostedEventMakesSoundAndSilenceBefore) {
+    EXPECT_EQ(Measure(rig.Take(10)).peak, 0.0);
+    rig.audio.PostEvent("Buzz", nullptr);
+    auto s = rig.Take(10);
+    EXPECT_EQ(s.size(), size_t(2 * 8000)); // ten frames of 1/60 s at 48 kHz, stereo
+    EXPECT_GT(Measure(s).rms, 0.05);
+    EXPECT_LT(Measure(s).peak, 1.0);
+}
+
+TEST_F(AudioSystemTest, VolumeParameterLowersTheLevel) {
+    rig.audio.PostEvent("Buzz", nullptr);
+    rig.Frames(2);
+    double loud = Measure(rig.Take(10)).rms;
+    rig.audio.SetParameter("Level", 1.0f, nullptr);
+    rig.Frames(2); // let the glide finish
+    double quiet = Measure(rig.Take(10)).rms;
+    EXPECT_NEAR(quiet / loud, 0.25, 0.03);
+}
+
+TEST_F(AudioSystemTest, LowpassParameterTakesAwayHighFrequencies) {
+    rig.audio.PostEvent("Buzz", nullptr);
+    rig.Frames(2);
+    test::Levels open = Measure(rig.Take(10));
+    rig.audio.SetParameter("Cut", 1.0f, nullptr);
+    rig.Frames(2);
+    test::Levels closed = Measure(rig.Take(10));
+    EXPECT_LT(closed.highEnergy, open.highEnergy * 0.1);
+    EXPECT_GT(closed.rms, 0.0); // the low end is still there
+}
+
+TEST_F(AudioSystemTest, ObjectParameterOnlyReachesThatObjectsVoices) {
+    GameObject& a = rig.scene.CreateObject("A");
+    GameObject& b = rig.scene.CreateObject("B");
+    rig.audio.SetParameter("Level", 1.0f, &a);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level", &a), 1.0f);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level", &b), 0.0f);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level"), 0.0f);
+
+    rig.audio.PostEvent("Buzz", &b);
+    rig.Frames(2);
+    double onB = Measure(rig.Take(10)).rms;
+    rig.audio.PostEvent("Buzz", &a);
+    rig.Frames(2);
+    // Both voices now: b at full level, a at a quarter.
+    double both = Measure(rig.Take(10)).rms;
+    EXPECT_GT(both, onB);
+    EXPECT_LT(both, onB * 1.5);
+}
+
+TEST_F(AudioSystemTest, ParameterValuesAreClampedToTheirRange) {
+    rig.audio.SetParameter("Level", 7.0f, nullptr);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level"), 1.0f);
+    rig.audio.SetParameter("Level", -3.0f, nullptr);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level"), 0.0f);
+}
+
+TEST_F(AudioSystemTest, CooldownDropsPostsThatComeTooSoon) {
+    rig.audio.PostEvent("Blip", nullptr);
+    rig.audio.PostEvent("Blip", nullptr);
+    EXPECT_EQ(rig.audio.ActiveVoices(), 1);
+    rig.Frames(10); // 1/6 s: still cooling down
+    rig.audio.PostEvent("Blip", nullptr);
+    EXPECT_EQ(rig.audio.ActiveVoices(), 0); // the first blip (0.1 s) is over, no new one
+    rig.Frames(6);  // past 0.25 s
+    rig.audio.PostEvent("Blip", nullptr);
+    EXPECT_EQ(rig.audio.ActiveVoices(), 1);
+}
+
+TEST_F(AudioSystemTest, VoiceLimitStealsTheOldestOrRefuses) {
+    for (int i = 0; i < 5; ++i) rig.audio.PostEvent("Limited", nullptr);
+    rig.Frames(3); // stolen voices fade out in 20 ms
+    EXPECT_EQ(rig.audio.ActiveVoices(), 2);
+    for (int i = 0; i < 5; ++i) rig.audio.PostEvent("Refused", nullptr);
+    rig.Frames(3);
+    EXPECT_EQ(rig.audio.ActiveVoices(), 3);
+}
+
+TEST_F(AudioSystemTest, StopEventEndsAnotherEventsVoicesOnTheSameObjectAndSetsParameters) {
+    GameObject& a = rig.scene.CreateObject("A");
+    GameObject& b = rig.scene.CreateObject("B");
+    rig.audio.PostEvent("Hum", &a);
+    rig.audio.PostEvent("Hum", &a); // per object, refused: still one
+    rig.audio.PostEvent("Hum", &b);
+    EXPECT_EQ(rig.audio.ActiveVoices(), 2);
+    rig.Frames(60); // loops keep going
+    EXPECT_TRUE(rig.audio.IsPlaying("Hum", &a));
+    rig.audio.PostEvent("Quiet", &a);
+    rig.Frames(2);
+    EXPECT_FALSE(rig.audio.IsPlaying("Hum", &a));
+    EXPECT_TRUE(rig.audio.IsPlaying("Hum", &b));
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Submerged"), 0.0f);
+}
+
+TEST_F(AudioSystemTest, LoopEndsWhenItsObjectIsDestroyed) {
+    GameObject& a = rig.scene.CreateObject("A");
+    rig.audio.PostEvent("Hum", &a);
+    rig.Frames(2);
+    rig.scene.Destroy(a);
+    rig.Frames(3);
+    EXPECT_EQ(rig.audio.ActiveVoices(), 0);
+}
+
+TEST_F(AudioSystemTest, PanFollowsTheObjectThroughTheProvider) {
+    GameObject& a = rig.scene.CreateObject("A");
+    a.GetTransform().SetPosition2D({10.0f, 0.0f});
+    rig.audio.SetPanProvider([](const glm::vec3& p) { return glm::clamp(p.x / 10.0f, -1.0f, 1.0f); });
+    rig.audio.PostEvent("Buzz", &a);
+    auto s = rig.Take(5);
+    double left = 0, right = 0;
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        left += std::abs(s[i]);
+        right += std::abs(s[i + 1]);
+    }
+    EXPECT_LT(left, right * 0.01);
+    a.GetTransform().SetPosition2D({-10.0f, 0.0f});
+    rig.Frames(1);
+    s = rig.Take(5);
+    left = right = 0;
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        left += std::abs(s[i]);
+        right += std::abs(s[i + 1]);
+    }
+    EXPECT_LT(right, left * 0.01);
+}
+
+TEST_F(AudioSystemTest, UnknownNamesAreLoggedOncePerNameAndIgnored) {
+    LogCapture log;
+    rig.audio.PostEvent("NoSuchEvent", nullptr);
+    rig.audio.PostEvent("NoSuchEvent", nullptr);
+    rig.audio.PostEvent("OtherEvent", nullptr);
+    rig.audio.SetParameter("NoSuchParameter", 1.0f, nullptr);
+    rig.audio.SetParameter("NoSuchParameter", 2.0f, nullptr);
+    rig.audio.PostEvent("", nullptr); // empty: nothing, not even a warning
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"NoSuchEvent\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"OtherEvent\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"NoSuchParameter\""));
+    EXPECT_EQ(rig.audio.ActiveVoices(), 0);
+}
+
+TEST_F(AudioSystemTest, StaticCallsReachTheLiveSystem) {
+    Audio::PostEvent("Buzz", nullptr);
+    EXPECT_EQ(rig.audio.ActiveVoices(), 1);
+    Audio::SetParameter("Level", 0.5f);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level"), 0.5f);
+}
+
+TEST(AudioFacade, DoesNothingWithoutASystem) {
+    ASSERT_EQ(Audio::Current(), nullptr);
+    LogCapture log;
+    Audio::PostEvent("Anything", nullptr);
+    Audio::SetParameter("Anything", 1.0f);
+    Audio::LoadBank("Main");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(AudioMix, SameInputsGiveTheSameSamples) {
+    auto run = [] {
+        AudioRig rig;
+        rig.audio.AddBank(test::TestBank());
+        rig.audio.PostEvent("Buzz", nullptr);
+        rig.Frames(3);
+        rig.audio.SetParameter("Cut", 0.6f, nullptr);
+        rig.audio.PostEvent("Blip", nullptr);
+        return rig.Take(20);
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(AudioMix, LimiterKeepsAPileOfLoudVoicesBelowFullScale) {
+    AudioRig rig;
+    rig.audio.AddBank(test::TestBank());
+    for (int i = 0; i < 8; ++i) rig.audio.PostEvent("Buzz", nullptr);
+    test::Levels l = Measure(rig.Take(30));
+    EXPECT_LT(l.peak, 0.9);
+    EXPECT_GT(l.peak, 0.8); // limited, not muted
+}
+
+} // namespace
+} // namespace db
