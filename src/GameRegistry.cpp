@@ -1,11 +1,13 @@
 #include "GameRegistry.h"
 
+#include "localization/RegisterLocalization.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace deepbreath {
 
 void RegisterGameComponents() {
     // Each game subsystem adds its components here as it lands.
+    RegisterLocalizationComponents();
 }
 
 db::GameHooks MakeGameHooks() {

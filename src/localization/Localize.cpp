@@ -1,0 +1,38 @@
+#include "localization/Localize.h"
+
+#include "localization/LocalizationManager.h"
+#include "platform/core/Fields.h"
+
+namespace deepbreath {
+
+namespace {
+// Underscores hold words together: they become no-break spaces (U+00A0).
+std::string WithNoBreakSpaces(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c == '_')
+            out += "\xC2\xA0";
+        else
+            out += c;
+    return out;
+}
+} // namespace
+
+void Localize::Fields(db::FieldVisitor& v) { db::Field(v, "key", key); }
+
+void Localize::OnEnable() {
+    text = GetComponent<db::Text>();
+    UpdateLanguage();
+    if (LocalizationManager* m = LocalizationManager::Instance()) m->AddListener(this, [this] { UpdateLanguage(); });
+}
+
+void Localize::OnDisable() {
+    if (LocalizationManager* m = LocalizationManager::Instance()) m->RemoveListener(this);
+}
+
+void Localize::UpdateLanguage() {
+    if (text) text->SetText(WithNoBreakSpaces(LocalizationManager::Get(key)));
+}
+
+} // namespace deepbreath

@@ -1,0 +1,24 @@
+#pragma once
+// Shows the table's text for `key` on the text of its object, in the current language,
+// and follows language changes while enabled. Underscores in the result become no-break
+// spaces, so that authors can keep words together on one line.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Text.h"
+
+namespace deepbreath {
+
+class Localize : public db::Component {
+public:
+    std::string key;
+    db::Text* text = nullptr;
+
+    void Fields(db::FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void UpdateLanguage();
+};
+
+} // namespace deepbreath

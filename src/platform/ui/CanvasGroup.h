@@ -1,0 +1,29 @@
+#pragma once
+// Shared state for a subtree of user-interface elements: `alpha` multiplies the opacity of
+// everything below it (nested groups multiply); a non-interactable group disables the
+// selectables below it; a group that does not block raycasts lets the pointer through its
+// elements to whatever lies underneath.
+#include "platform/core/Component.h"
+
+namespace db {
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // Stops the multiplication at this group: groups above it do not count.
+    bool ignoreParentGroups = false;
+
+    void Fields(FieldVisitor& v) override;
+
+    // The alpha, interactable and blocking state that the groups above an object give it.
+    struct Effect {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    static Effect EffectOn(const GameObject& object);
+};
+
+} // namespace db
