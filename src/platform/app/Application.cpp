@@ -18,6 +18,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/data/Template.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UiModule.h"
 
 namespace db {
 
@@ -174,6 +175,7 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
     AssetPaths::SetRoot(assets);
     if (o.headless) Log::SetQuiet(true);
     Templates::RegisterAssetKind();
+    RegisterUiTypes();
     if (hooks.registerTypes) hooks.registerTypes();
     Random::Shared().Seed(o.seed);
     AppControl::Reset(o);
