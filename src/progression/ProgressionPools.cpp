@@ -1,0 +1,263 @@
+// The creature pools of the progression: one first-in-first-out queue of inactive instances
+// and one list of active ones per kind. Instances are made from the templates only when
+// their queue is empty and are never destroyed, so after the first waves no object is made.
+#include <algorithm>
+#include <limits>
+
+#include "boss/Head.h"
+#include "creatures/Frog.h"
+#include "creatures/Jelly.h"
+#include "creatures/JellyLeg.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "player/Zunn.h"
+#include "progression/ProgressionHandler.h"
+
+namespace deepbreath {
+
+namespace {
+
+template <class T, class C> bool Contains(const C& c, const T* item) {
+    return std::find(c.begin(), c.end(), item) != c.end();
+}
+template <class T, class C> void AddOnce(C& c, T* item) {
+    if (!Contains(c, item)) c.push_back(item);
+}
+template <class T, class C> void Remove(C& c, const T* item) {
+    c.erase(std::remove(c.begin(), c.end(), item), c.end());
+}
+
+template <class T> T* Dequeue(std::deque<T*>& queue) {
+    if (queue.empty()) return nullptr;
+    T* item = queue.front();
+    queue.pop_front();
+    return item;
+}
+
+// A new instance of the template with its T; a template without one is bad data.
+template <class T> T* MakeFrom(db::Scene& scene, const db::AssetRef<db::Template>& tmpl, const char* field) {
+    if (!tmpl) {
+        db::Log::Error("ProgressionHandler: {} is not set; no creature made", field);
+        return nullptr;
+    }
+    db::GameObject& object = db::Instantiate(scene, *tmpl.Get());
+    T* component = object.GetComponent<T>();
+    if (!component) {
+        db::Log::Error("ProgressionHandler: template '{}' ({}) has no {} on its root", tmpl.Get()->Name(),
+                       tmpl.Get()->File(), field);
+        scene.Destroy(object);
+    }
+    return component;
+}
+
+void SetSortingOrder(db::GameObject& object, int order) {
+    if (auto* sr = object.GetComponent<db::SpriteRenderer>()) sr->sortingOrder = order;
+}
+
+const db::Camera* ViewCamera(const db::Camera* cam) { return cam ? cam : db::Camera::Main(); }
+
+glm::vec3 CameraPosition(const db::Camera* cam) { return cam ? cam->GetTransform().Position() : glm::vec3(0.0f); }
+
+float HalfHeight(const db::Camera* cam) { return cam ? cam->orthographicSize : 5.0f; }
+
+float HalfWidth(const db::Camera* cam) { return cam ? cam->orthographicSize * cam->Aspect() : 5.0f; }
+
+glm::vec3 RulePoint(const db::Camera* cam, const Wave::SpecificSpawnRule& rule) {
+    return CameraPosition(cam) - glm::vec3(0.0f, HalfHeight(cam), 0.0f) + rule.pos;
+}
+
+} // namespace
+
+Jelly* ProgressionHandler::CreateJelly(bool head, bool poison, const Wave::SpecificSpawnRule* spawnRule) {
+    std::deque<Jelly*>& queue = poison ? nonActivePoisonJellies : nonActiveJellies;
+    std::vector<Jelly*>& active = poison ? activePoisonJellies : activeJellies;
+    Jelly* jelly = Dequeue(queue);
+    if (jelly) {
+        jelly->Restart();
+    } else {
+        jelly = MakeFrom<Jelly>(GetScene(), poison ? poisonJellyTemplate : jellyTemplate,
+                                poison ? "poisonJellyTemplate" : "jellyTemplate");
+        if (!jelly) return nullptr;
+        SetSortingOrder(jelly->GetGameObject(), lastJellyDepth);
+        if (db::GameObject* whirl = jelly->GetGameObject().FindChild("Whirl"))
+            SetSortingOrder(*whirl, lastJellyDepth - 1);
+        lastJellyDepth += 3;
+    }
+    // Before it is placed: a moose takes its first push from where it last was.
+    jelly->Init(head);
+    const db::Camera* view = ViewCamera(cam);
+    if (spawnRule) {
+        jelly->GetTransform().SetPosition(RulePoint(view, *spawnRule));
+    } else {
+        const float w = HalfWidth(view);
+        const float x = db::Random::Shared().Range(-w, w);
+        jelly->GetTransform().SetPosition({x, CameraPosition(view).y - HalfHeight(view) - 7.0f, 0.0f});
+    }
+    AddOnce(active, jelly);
+    AddOnce(activeEnemies, static_cast<Enemy*>(jelly));
+    return jelly;
+}
+
+Jelly* ProgressionHandler::CreateMoose(bool poison) { return CreateJelly(true, poison, nullptr); }
+
+Frog* ProgressionHandler::CreateFrog(bool fromBelow, const Wave::SpecificSpawnRule* spawnRule) {
+    Frog* frog = Dequeue(nonActiveFrogs);
+    if (frog) {
+        frog->Restart();
+    } else {
+        frog = MakeFrom<Frog>(GetScene(), frogTemplate, "frogTemplate");
+        if (!frog) return nullptr;
+        SetSortingOrder(frog->GetGameObject(), lastFrogDepth);
+        lastFrogDepth += 1;
+    }
+    frog->Init();
+    const db::Camera* view = ViewCamera(cam);
+    const float w = HalfWidth(view);
+    const float h = HalfHeight(view);
+    const glm::vec3 c = CameraPosition(view);
+    glm::vec3 p;
+    if (spawnRule) {
+        p = RulePoint(view, *spawnRule);
+    } else if (fromBelow) {
+        const float x = db::Random::Shared().Range(-w, w);
+        const int below = db::Random::Shared().Range(5, 7);
+        p = {x, c.y - h - static_cast<float>(below), 0.0f};
+    } else {
+        frogSpawnSide = !frogSpawnSide;
+        const float y0 = c.y - 0.5f * h;
+        p = frogSpawnSide ? glm::vec3(-(w + 2.0f), y0 - 2.0f, 0.0f) : glm::vec3(w + 1.0f, y0, 0.0f);
+    }
+    frog->GetTransform().SetPosition(p);
+    AddOnce(activeFrogs, frog);
+    AddOnce(activeEnemies, static_cast<Enemy*>(frog));
+    return frog;
+}
+
+Head* ProgressionHandler::CreateHead(db::Transform& body) {
+    Head* head = Dequeue(nonActiveHeads);
+    if (head)
+        head->Restart();
+    else
+        head = MakeFrom<Head>(GetScene(), headTemplate, "headTemplate");
+    if (!head) return nullptr;
+    SetSortingOrder(head->GetGameObject(), -2);
+    head->GetTransform().SetParent(&body);
+    if (!body.Owner().GetComponent<Jelly>()) head->AttachToBoss();
+    head->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    AddOnce(activeHeads, head);
+    return head;
+}
+
+JellyLeg* ProgressionHandler::CreateLeg(const glm::vec3& pos, float spread, bool poison) {
+    JellyLeg* leg = Dequeue(nonActiveLegs);
+    if (leg)
+        leg->Restart();
+    else
+        leg = MakeFrom<JellyLeg>(GetScene(), legTemplate, "legTemplate");
+    if (!leg) return nullptr;
+    leg->SetColor(poison);
+    AddOnce(activeLegs, leg);
+    if (db::Rigidbody2D* body = leg->Body()) body->SetVelocity({leg->Speed().x * spread, leg->Speed().y});
+    leg->GetTransform().SetPosition(pos);
+    return leg;
+}
+
+void ProgressionHandler::ReturnJelly(Jelly& jelly) {
+    Remove(jelly.poison ? activePoisonJellies : activeJellies, &jelly);
+    AddOnce(jelly.poison ? nonActivePoisonJellies : nonActiveJellies, &jelly);
+    if (Head* head = jelly.GetHead()) ReturnHead(*head);
+    Remove(activeEnemies, static_cast<Enemy*>(&jelly));
+    jelly.Restart();
+    jelly.GetGameObject().SetActive(false);
+}
+
+void ProgressionHandler::ReturnHead(Head& head) {
+    Remove(activeHeads, &head);
+    AddOnce(nonActiveHeads, &head);
+    head.GetGameObject().SetActive(false);
+}
+
+void ProgressionHandler::ReturnFrog(Frog& frog) {
+    Remove(activeFrogs, &frog);
+    AddOnce(nonActiveFrogs, &frog);
+    Remove(activeEnemies, static_cast<Enemy*>(&frog));
+    frog.GetGameObject().SetActive(false);
+}
+
+void ProgressionHandler::ReturnLeg(JellyLeg& leg) {
+    Remove(activeLegs, &leg);
+    AddOnce(nonActiveLegs, &leg);
+    leg.GetGameObject().SetActive(false);
+}
+
+void ProgressionHandler::KillAllEnemies() {
+    std::vector<Jelly*> jellies(activeJellies);
+    jellies.insert(jellies.end(), activePoisonJellies.begin(), activePoisonJellies.end());
+    const std::vector<JellyLeg*> legs(activeLegs);
+    const std::vector<Frog*> frogs(activeFrogs);
+    for (Jelly* jelly : jellies) {
+        ReturnJelly(*jelly);
+        if (Head* head = jelly->GetHead()) ReturnHead(*head);
+    }
+    for (JellyLeg* leg : legs) ReturnLeg(*leg);
+    for (Frog* frog : frogs) ReturnFrog(*frog);
+}
+
+bool ProgressionHandler::AnyEnemiesLeft() const {
+    const bool holdDead = currentWave && currentWave->finishDelay;
+    for (const Enemy* e : activeEnemies) {
+        if (e->IsDead() && !holdDead) continue;
+        const auto* frog = dynamic_cast<const Frog*>(e);
+        if (frog && frog->OnSurface()) continue;
+        return true;
+    }
+    return false;
+}
+
+bool ProgressionHandler::AllEnemiesDead() const {
+    return std::all_of(activeEnemies.begin(), activeEnemies.end(), [](const Enemy* e) { return e->IsDead(); });
+}
+
+bool ProgressionHandler::OnlyFrogsLeft() const {
+    bool anyFrog = false;
+    for (const Enemy* e : activeEnemies) {
+        if (dynamic_cast<const Frog*>(e))
+            anyFrog = true;
+        else if (!e->IsDead())
+            return false;
+    }
+    return anyFrog;
+}
+
+db::Transform* ProgressionHandler::GetClosestFrog(const glm::vec3& pos) const {
+    db::Transform* candidate = nullptr;
+    float best = 0.0f;
+    if (Zunn::instance) {
+        candidate = &Zunn::instance->GetTransform();
+        const glm::vec3 d = candidate->Position() - pos;
+        best = glm::dot(d, d);
+    }
+    for (Frog* frog : activeFrogs) {
+        if (frog->IsDragged() || frog->IsGrabbed() || frog->IsAscending()) continue;
+        const glm::vec3 d = frog->GetTransform().Position() - pos;
+        const float sq = glm::dot(d, d);
+        if (!candidate || sq < best) {
+            candidate = &frog->GetTransform();
+            best = sq;
+        }
+    }
+    return candidate;
+}
+
+float ProgressionHandler::DistToClosestJellyDragger(float xPos) const {
+    float best = std::numeric_limits<float>::max();
+    for (const Jelly* jelly : activeJellies)
+        if (jelly->IsDragging()) best = std::min(best, std::abs(xPos - jelly->GetTransform().Position().x));
+    return best;
+}
+
+} // namespace deepbreath
