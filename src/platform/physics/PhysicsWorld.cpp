@@ -330,6 +330,17 @@ void PhysicsWorld::WriteBackAfterStep() {
         float angle = b->body->GetAngle();
         glm::vec2 position{p.x, p.y};
         Transform& t = b->GetTransform();
+        if (depth > 0) {
+            // A body under a parent that moved rides along: its own motion of this step is
+            // added to where the parent carried it, and the body goes there at once.
+            glm::vec2 carried;
+            float carriedAngle;
+            Placement(t, carried, carriedAngle);
+            position = carried + (position - b->framePosition);
+            angle = carriedAngle + (angle - b->frameAngle);
+            if (position != glm::vec2(p.x, p.y) || angle != b->body->GetAngle())
+                b->body->SetTransform(b2Vec2(position.x, position.y), angle);
+        }
         if (position != b->framePosition) t.SetPosition2D(position);
         if (angle != b->frameAngle) t.SetRotation(RotationZ(glm::degrees(angle)));
         b->framePosition = position;

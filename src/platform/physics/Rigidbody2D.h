@@ -4,7 +4,8 @@
 // only by their velocity. Before each physics step the body takes the object's transform
 // (so gameplay may place objects freely), after it the transform takes the body's place.
 // The object's colliders, and those of its children without a body of their own, move
-// with it. A deactivated object leaves the physics world and keeps its velocity.
+// with it. A body under a parent that moves rides along with the parent on top of its own
+// motion. A deactivated object leaves the physics world and keeps its velocity.
 #include <span>
 
 #include <glm/vec2.hpp>

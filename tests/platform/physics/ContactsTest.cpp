@@ -1,0 +1,199 @@
+// Contact bookkeeping: enter once, stay in every step of the overlap (to both sides), exit
+// on separation, on disabling an area, on deactivating or destroying its object; a fixed
+// order of events; callbacks that switch areas off in the middle of the delivery.
+#include <algorithm>
+
+#include "platform/physics/PhysicsFixture.h"
+
+namespace dbtest {
+namespace {
+
+using db::BodyType;
+
+TEST_F(PhysicsTest, DynamicPassingKinematicEntersOnceStaysEveryStepAndExitsOnce) {
+    db::GameObject& mover = Ball("mover", {-2.1f, 0.0f});
+    Ball("post", {0.0f, 0.0f}, BodyType::Kinematic);
+    mover.GetComponent<db::Rigidbody2D>()->SetVelocity({10.0f, 0.0f}); // 0.2 per step
+
+    std::vector<int> staySteps;
+    int enterStep = -1, exitStep = -1;
+    for (int step = 0; step < 40; ++step) {
+        std::vector<std::string> events = Step();
+        if (Count(events, "mover enter post")) {
+            EXPECT_EQ(enterStep, -1) << "entered twice";
+            EXPECT_EQ(Count(events, "post enter mover"), 1);
+            enterStep = step;
+        }
+        if (Count(events, "mover stay post")) {
+            EXPECT_EQ(Count(events, "post stay mover"), 1) << "stay reaches both sides";
+            staySteps.push_back(step);
+        }
+        if (Count(events, "mover exit post")) {
+            EXPECT_EQ(exitStep, -1) << "exited twice";
+            EXPECT_EQ(Count(events, "post exit mover"), 1);
+            exitStep = step;
+        }
+    }
+    // Centres less than 1 apart touch; after step k the mover is at -2.1 + 0.2 (k + 1).
+    EXPECT_EQ(enterStep, 5);
+    EXPECT_EQ(exitStep, 15);
+    ASSERT_FALSE(staySteps.empty());
+    EXPECT_EQ(staySteps.front(), enterStep) << "the entering step stays too";
+    EXPECT_EQ(staySteps.back(), exitStep - 1);
+    EXPECT_EQ(static_cast<int>(staySteps.size()), exitStep - enterStep) << "a stay in every step of the overlap";
+}
+
+TEST_F(PhysicsTest, EnterComesBeforeStayInTheSameStep) {
+    Ball("a", {0.0f, 0.0f});
+    Ball("b", {0.5f, 0.0f}, BodyType::Kinematic);
+    EXPECT_EQ(Step(), (std::vector<std::string>{"a enter b", "b enter a", "a stay b", "b stay a"}));
+    EXPECT_EQ(Step(), (std::vector<std::string>{"a stay b", "b stay a"}));
+}
+
+TEST_F(PhysicsTest, DisablingAnAreaExitsBothSidesAndEnablingEntersAgain) {
+    db::GameObject& a = Ball("a", {0.0f, 0.0f});
+    db::GameObject& b = Ball("b", {0.5f, 0.0f});
+    Step();
+    auto* area = b.GetComponent<db::CircleCollider2D>();
+    EXPECT_TRUE(world.IsTouching(*a.GetComponent<db::Collider>(), *area));
+    area->SetEnabled(false);
+    std::vector<std::string> events = Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a exit b", "b exit a"}));
+    EXPECT_FALSE(world.IsTouching(*a.GetComponent<db::Collider>(), *area));
+    EXPECT_TRUE(Step().empty());
+    area->SetEnabled(true);
+    events = Step();
+    EXPECT_EQ(Count(events, "a enter b"), 1);
+    EXPECT_EQ(Count(events, "b enter a"), 1);
+}
+
+TEST_F(PhysicsTest, DeactivatedObjectLeavesTheWorldAndComesBackWithItsVelocity) {
+    Ball("a", {0.0f, 0.0f}, BodyType::Kinematic);
+    db::GameObject& b = Ball("b", {0.5f, 0.0f});
+    b.GetComponent<db::Rigidbody2D>()->SetVelocity({0.0f, 1.0f});
+    Step();
+    b.SetActive(false);
+    std::vector<std::string> events = Step();
+    // The inactive side hears nothing; the other side hears the exit.
+    EXPECT_EQ(events, (std::vector<std::string>{"a exit b"}));
+    glm::vec2 parked = b.GetTransform().Position2D();
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Step().empty());
+    EXPECT_EQ(b.GetTransform().Position2D(), parked) << "an inactive body does not move";
+
+    b.SetActive(true);
+    events = Step();
+    EXPECT_EQ(Count(events, "a enter b"), 1);
+    EXPECT_EQ(Count(events, "b enter a"), 1);
+    EXPECT_NEAR(b.GetComponent<db::Rigidbody2D>()->Velocity().y, 1.0f, 1e-5f);
+    EXPECT_GT(b.GetTransform().Position2D().y, parked.y);
+}
+
+TEST_F(PhysicsTest, DestroyedObjectGivesTheOtherSideItsExitBeforeItGoes) {
+    Ball("a", {0.0f, 0.0f});
+    db::GameObject& b = Ball("b", {0.5f, 0.0f});
+    Step();
+    scene.Destroy(b);
+    std::vector<std::string> events = Step(); // the step still sees b; the sweep ends it
+    EXPECT_EQ(Count(events, "a exit b"), 1);
+    EXPECT_EQ(Count(events, "b exit a"), 0);
+    EXPECT_TRUE(Step().empty());
+    EXPECT_EQ(world.ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, KinematicPairsAndStaticPairsDoNotMeet) {
+    Ball("k1", {0.0f, 0.0f}, BodyType::Kinematic);
+    Ball("k2", {0.3f, 0.0f}, BodyType::Kinematic);
+    Ball("s1", {0.0f, 0.2f}, BodyType::Kinematic, 0.5f, false);
+    EXPECT_TRUE(Step().empty());
+    Ball("d", {0.1f, 0.1f});
+    std::vector<std::string> events = Step();
+    for (const char* other : {"k1", "k2", "s1"}) EXPECT_EQ(Count(events, std::string("d enter ") + other), 1) << other;
+}
+
+TEST_F(PhysicsTest, PairsAreDeliveredInTheOrderTheAreasJoined) {
+    Ball("one", {0.0f, 0.0f});
+    Ball("two", {0.2f, 0.0f});
+    Ball("three", {0.4f, 0.0f});
+    std::vector<std::string> events = Step();
+    std::vector<std::string> enters(events.begin(), events.begin() + 6);
+    EXPECT_EQ(enters, (std::vector<std::string>{"one enter two", "two enter one", "one enter three", "three enter one",
+                                                "two enter three", "three enter two"}));
+}
+
+TEST_F(PhysicsTest, AreaSwitchedOffByAnEarlierCallbackNeverEntersButAnOwedEnterGetsItsExit) {
+    db::GameObject& a = Ball("a", {0.0f, 0.0f});
+    db::GameObject& b = Ball("b", {0.2f, 0.0f});
+    db::GameObject& c = Ball("c", {0.4f, 0.0f});
+    // a's first enter (with b) switches c's area off before the pair (a, c) comes up, and
+    // b's area off after a has heard its enter: b still hears its own enter, then the exit.
+    a.GetComponent<ContactLog>()->onEnter = [&](db::Collider& other) {
+        if (&other.GetGameObject() != &b) return;
+        c.GetComponent<db::Collider>()->SetEnabled(false);
+        b.GetComponent<db::Collider>()->SetEnabled(false);
+    };
+    std::vector<std::string> events = Step();
+    EXPECT_EQ(Count(events, "a enter c"), 0);
+    EXPECT_EQ(Count(events, "a exit c"), 0);
+    EXPECT_EQ(Count(events, "b enter a"), 1);
+    EXPECT_EQ(Count(events, "a exit b"), 1);
+    EXPECT_EQ(Count(events, "b exit a"), 1);
+    EXPECT_EQ(Count(events, "a stay b"), 0);
+    EXPECT_LT(std::find(events.begin(), events.end(), "b enter a") - events.begin(),
+              std::find(events.begin(), events.end(), "b exit a") - events.begin());
+}
+
+TEST_F(PhysicsTest, AreaOnAChildMovesWithTheBodyAndBothObjectsHear) {
+    db::GameObject& body = scene.CreateObject("body");
+    auto& rb = body.AddComponent<db::Rigidbody2D>();
+    rb.gravityScale = 0.0f;
+    rb.SetVelocity({5.0f, 0.0f});
+    body.AddComponent<ContactLog>().log = &log;
+    db::GameObject& fin = scene.CreateObject("fin", &body);
+    fin.GetTransform().SetLocalPosition(glm::vec2(0.0f, 2.0f));
+    auto& area = fin.AddComponent<db::CircleCollider2D>();
+    area.isTrigger = true;
+    area.offset = {0.0f, 1.0f}; // the area sits 3 above the body
+    fin.AddComponent<ContactLog>().log = &log;
+    Ball("target", {2.0f, 3.0f}, BodyType::Kinematic, 0.1f);
+
+    int enters = 0;
+    for (int i = 0; i < 30 && !enters; ++i) {
+        std::vector<std::string> events = Step();
+        enters = Count(events, "fin enter target");
+        if (enters) {
+            EXPECT_EQ(Count(events, "body enter target"), 1);
+            EXPECT_EQ(Count(events, "target enter fin"), 1);
+            // Touching at 0.6 apart: the body is at least 1.4 along.
+            EXPECT_GE(body.GetTransform().Position2D().x, 1.4f - 1e-4f);
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(area.AttachedRigidbody(), &rb);
+    EXPECT_NEAR(fin.GetTransform().Position2D().y, 2.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, TeleportedTransformMovesTheBodyBeforeTheStep) {
+    db::GameObject& a = Ball("a", {10.0f, 0.0f});
+    Ball("b", {0.0f, 0.0f}, BodyType::Kinematic);
+    EXPECT_TRUE(Step().empty());
+    a.GetTransform().SetPosition2D({0.3f, 0.0f});
+    EXPECT_EQ(Count(Step(), "a enter b"), 1);
+    a.GetTransform().SetPosition2D({10.0f, 0.0f});
+    EXPECT_EQ(Count(Step(), "a exit b"), 1);
+}
+
+TEST_F(PhysicsTest, ReparentedAreaMovesWithItsNewBody) {
+    db::GameObject& left = Ball("left", {-5.0f, 0.0f}, BodyType::Kinematic, 0.1f);
+    db::GameObject& right = Ball("right", {5.0f, 0.0f}, BodyType::Kinematic, 0.1f);
+    right.GetComponent<db::Rigidbody2D>()->SetVelocity({0.0f, 1.0f});
+    db::GameObject& head = scene.CreateObject("head", &left);
+    auto& area = head.AddComponent<db::CircleCollider2D>();
+    Step();
+    EXPECT_EQ(area.AttachedRigidbody(), left.GetComponent<db::Rigidbody2D>());
+    head.SetParent(&right, false);
+    Step();
+    EXPECT_EQ(area.AttachedRigidbody(), right.GetComponent<db::Rigidbody2D>());
+}
+
+} // namespace
+} // namespace dbtest

@@ -1,0 +1,119 @@
+// Where each kind of area reaches: a tiny dynamic probe is placed at a point and the step
+// tells whether it overlaps. Offsets, turns and scales of the area's object count.
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CapsuleCollider2D.h"
+#include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/PolygonCollider2D.h"
+
+namespace dbtest {
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(db::GameObject&)> make;
+    glm::vec2 point;
+    bool inside;
+};
+
+void Circle(db::GameObject& o, float radius, glm::vec2 offset = {0, 0}) {
+    auto& c = o.AddComponent<db::CircleCollider2D>();
+    c.radius = radius;
+    c.offset = offset;
+    c.isTrigger = true;
+}
+void Box(db::GameObject& o, glm::vec2 size) {
+    auto& c = o.AddComponent<db::BoxCollider2D>();
+    c.size = size;
+    c.isTrigger = true;
+}
+void Capsule(db::GameObject& o, glm::vec2 size, db::CapsuleDirection direction) {
+    auto& c = o.AddComponent<db::CapsuleCollider2D>();
+    c.size = size;
+    c.direction = direction;
+    c.isTrigger = true;
+}
+void Polygon(db::GameObject& o, std::vector<glm::vec2> points) {
+    auto& c = o.AddComponent<db::PolygonCollider2D>();
+    c.points = std::move(points);
+    c.isTrigger = true;
+}
+const std::vector<glm::vec2> kEll{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+
+class ShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeTest, ProbeOverlapsExactlyInside) {
+    const ShapeCase& c = GetParam();
+    db::GameObject& area = scene.CreateObject("area");
+    c.make(area);
+    db::GameObject& probe = Ball("probe", c.point, db::BodyType::Dynamic, 0.01f);
+    Step();
+    EXPECT_EQ(world.IsTouching(*area.GetComponent<db::Collider>(), *probe.GetComponent<db::Collider>()), c.inside)
+        << c.name;
+}
+
+auto Turned(float degrees, std::function<void(db::GameObject&)> make) {
+    return [=](db::GameObject& o) {
+        o.GetTransform().SetEulerAngles({0, 0, degrees});
+        make(o);
+    };
+}
+auto Scaled(glm::vec3 scale, std::function<void(db::GameObject&)> make) {
+    return [=](db::GameObject& o) {
+        o.GetTransform().SetLocalScale(scale);
+        make(o);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, ShapeTest,
+    ::testing::Values(
+        ShapeCase{"circle inside", [](db::GameObject& o) { Circle(o, 1); }, {0.95f, 0}, true},
+        ShapeCase{"circle outside", [](db::GameObject& o) { Circle(o, 1); }, {1.05f, 0}, false},
+        ShapeCase{"circle offset", [](db::GameObject& o) { Circle(o, 0.5f, {3, 0}); }, {3.4f, 0}, true},
+        ShapeCase{"circle offset leaves centre", [](db::GameObject& o) { Circle(o, 0.5f, {3, 0}); }, {0, 0}, false},
+        ShapeCase{"circle scaled takes larger axis", Scaled({2, 1, 1}, [](db::GameObject& o) { Circle(o, 0.5f); }),
+                  {0, 0.9f}, true},
+        ShapeCase{"box inside", [](db::GameObject& o) { Box(o, {2, 1}); }, {0.95f, 0.45f}, true},
+        ShapeCase{"box outside", [](db::GameObject& o) { Box(o, {2, 1}); }, {0.95f, 0.55f}, false},
+        ShapeCase{"box turned", Turned(90, [](db::GameObject& o) { Box(o, {2, 1}); }), {0, 0.95f}, true},
+        ShapeCase{"box turned outside", Turned(90, [](db::GameObject& o) { Box(o, {2, 1}); }), {0.95f, 0}, false},
+        ShapeCase{"box scaled", Scaled({3, 1, 1}, [](db::GameObject& o) { Box(o, {1, 1}); }), {1.4f, 0}, true},
+        ShapeCase{"capsule side", [](db::GameObject& o) { Capsule(o, {1, 3}, db::CapsuleDirection::Vertical); },
+                  {0.45f, 0}, true},
+        ShapeCase{"capsule round end", [](db::GameObject& o) { Capsule(o, {1, 3}, db::CapsuleDirection::Vertical); },
+                  {0, 1.45f}, true},
+        ShapeCase{"capsule corner cut", [](db::GameObject& o) { Capsule(o, {1, 3}, db::CapsuleDirection::Vertical); },
+                  {0.45f, 1.4f}, false},
+        ShapeCase{"capsule horizontal", [](db::GameObject& o) { Capsule(o, {3, 1}, db::CapsuleDirection::Horizontal); },
+                  {1.45f, 0}, true},
+        ShapeCase{"capsule shorter than wide is a circle",
+                  [](db::GameObject& o) { Capsule(o, {2, 1}, db::CapsuleDirection::Vertical); }, {0, 0.95f}, true},
+        ShapeCase{"concave polygon arm", [](db::GameObject& o) { Polygon(o, kEll); }, {0.5f, 1.5f}, true},
+        ShapeCase{"concave polygon notch", [](db::GameObject& o) { Polygon(o, kEll); }, {1.5f, 1.5f}, false},
+        ShapeCase{"concave polygon clockwise",
+                  [](db::GameObject& o) { Polygon(o, std::vector<glm::vec2>(kEll.rbegin(), kEll.rend())); },
+                  {1.5f, 0.5f}, true},
+        ShapeCase{"polygon mirrored by scale", Scaled({-1, 1, 1}, [](db::GameObject& o) { Polygon(o, kEll); }),
+                  {-1.5f, 0.5f}, true},
+        ShapeCase{"degenerate polygon is no area",
+                  [](db::GameObject& o) { Polygon(o, {{0, 0}, {1, 0}, {2, 0}}); }, {1, 0}, false}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(PhysicsTest, AreaGrowsWithItsObjectsScale) {
+    db::GameObject& area = scene.CreateObject("area");
+    Circle(area, 0.5f);
+    db::GameObject& probe = Ball("probe", {0.8f, 0}, db::BodyType::Dynamic, 0.01f);
+    Step();
+    EXPECT_FALSE(world.IsTouching(*area.GetComponent<db::Collider>(), *probe.GetComponent<db::Collider>()));
+    area.GetTransform().SetLocalScale({2, 2, 1});
+    Step();
+    EXPECT_TRUE(world.IsTouching(*area.GetComponent<db::Collider>(), *probe.GetComponent<db::Collider>()));
+}
+
+} // namespace
+} // namespace dbtest
