@@ -213,12 +213,12 @@ private:
     db::Routine FadeInGroups(std::span<db::CanvasGroup* const> groups);
     void RestartWholeGame();
     void SetUpResolutionAndFrameRate();
+    static db::ScreenOrientation StoredOrientation();
     void SetFadeAlpha(float alpha);
     void SetRotatorAngle(float degrees);
     float RealNow() const;
 
     Phase phase = Phase::splash;
-    int restartsRunning = 0;
 };
 
 } // namespace deepbreath

@@ -13,6 +13,7 @@
 //   ProgressionPools.cpp    the creature pools: Create*/Return*, KillAllEnemies and the
 //                           queries on creatures (creatures engineer)
 //   ProgressionEffects.cpp  ShakeScreen, ShakeOffset, Flash, UpdateFlash, KillAllJellies
+//                           (creatures engineer)
 #include <deque>
 #include <string>
 #include <vector>
@@ -183,6 +184,8 @@ private:
     void Ascend(float dt);
     void FinishCurrentWave();
     void AttachFlashToCamera();
+    void PlaceFlashAtBoss();
+    void CaptureFlashStreaks();
     db::Transform& BossGrandparent() const;
 
     Wave* currentWave = nullptr;
