@@ -234,7 +234,11 @@ private:
                 std::filesystem::path rel(soundFile);
                 bool inside = rel.is_relative() && std::find(rel.begin(), rel.end(), "..") == rel.end();
                 Check(inside, p + "/file", "expected a path inside the audio folder");
-                *sound = LoadWavSound(soundFolder + "/" + soundFile);
+                try {
+                    *sound = LoadWavSound(soundFolder + "/" + soundFile);
+                } catch (const DataError& e) {
+                    Fail(p + "/file", e.Problem() + " (" + e.File() + ")");
+                }
                 if (patch.loop) sound->loop = true;
             } else {
                 Check(!patch.layers.empty(), p, "expected \"layers\" (a synthesised sound) or a \"file\"");

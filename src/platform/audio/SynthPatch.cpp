@@ -83,12 +83,17 @@ void RenderLayer(const SynthLayer& layer, Random& random, std::vector<float>& ou
     size_t count = static_cast<size_t>(layer.duration * kMixRate);
     Filter filter(layer.filter);
     float sweep = layer.sweepTime > 0.0f ? layer.sweepTime : layer.duration;
+    // The sweep is exponential, as the ear hears pitch: a constant ratio per sample.
+    const size_t sweepSamples = static_cast<size_t>(sweep * kMixRate);
+    const double sweepStep = layer.frequencyEnd > 0.0f && sweepSamples > 0
+                                 ? std::pow(double(layer.frequencyEnd) / layer.frequency, 1.0 / sweepSamples)
+                                 : 1.0;
+    double swept = layer.frequency;
     float phase = 0.0f, click = 0.0f;
     for (size_t i = 0; i < count && first + i < out.size(); ++i) {
         float t = static_cast<float>(i) / kMixRate;
-        float f = layer.frequency;
-        if (layer.frequencyEnd > 0.0f)
-            f *= std::pow(layer.frequencyEnd / layer.frequency, std::min(t / sweep, 1.0f));
+        if (i > 0 && i <= sweepSamples) swept *= sweepStep;
+        float f = static_cast<float>(swept);
         if (layer.vibratoDepth > 0.0f)
             f *= std::exp2(layer.vibratoDepth / 12.0f * std::sin(kTwoPi * layer.vibratoRate * t));
         float x;
