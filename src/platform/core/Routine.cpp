@@ -132,6 +132,7 @@ void RoutineScheduler::StopAll(const Component* owner) {
 void RoutineScheduler::SetWait(uint32_t slot, Wait&& wait) {
     Slot& s = slots[slot];
     s.waitKind = wait.kind;
+    s.waitFrame = time.FrameCount();
     s.condition = std::move(wait.condition);
     s.target = wait.target;
     switch (wait.kind) {
@@ -215,7 +216,7 @@ void RoutineScheduler::ResumeAll() {
         uint32_t index = order[i];
         if (index == UINT32_MAX) continue;
         Slot& s = slots[index];
-        if (!s.executing && Ready(s)) Resume(index);
+        if (!s.executing && s.waitFrame < time.FrameCount() && Ready(s)) Resume(index);
     }
     CompactOrder();
 }

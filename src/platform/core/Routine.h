@@ -101,7 +101,8 @@ public:
     void Stop(RoutineHandle handle);
     void StopAll(const Component* owner);
     bool IsRunning(RoutineHandle handle) const;
-    // Resumes every routine whose wait is over; routines started meanwhile wait a frame.
+    // Resumes every routine whose wait is over. A wait begun in this frame (in Update, in
+    // Start, by a routine resumed just now) is first checked in the next frame.
     void ResumeAll();
     size_t RunningCount() const { return running; }
 
@@ -114,6 +115,7 @@ private:
         uint32_t generation = 1;
         uint32_t orderIndex = 0;
         WaitKind waitKind = WaitKind::None;
+        int64_t waitFrame = 0; // a wait begun in a frame is first checked in the next one
         double until = 0.0;
         std::function<bool()> condition;
         RoutineHandle target;

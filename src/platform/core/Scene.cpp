@@ -93,12 +93,24 @@ void Scene::EndBuild(GameObject& root) {
     // Delivery may build more (a component instantiating in Awake); take the list first.
     std::vector<GameObject*> built;
     built.swap(pendingBuildRoots);
-    for (GameObject* r : built)
-        if (!r->destroyed) {
-            bool parentActive = !r->Parent() || r->Parent()->activeInHierarchy;
-            r->activeInHierarchy = false;
-            r->PropagateActive(parentActive);
-        }
+    // While building, active-in-hierarchy was kept up to date without callbacks. Forget it
+    // for the whole tree and activate it again, so that every object below the root is
+    // delivered in hierarchy order, exactly as a fresh activation would be.
+    auto forget = [](auto& self, GameObject& o) -> void {
+        o.activeInHierarchy = false;
+        for (Transform* child : o.transform.children) self(self, child->owner);
+    };
+    auto insideAnother = [&built](const GameObject* r) {
+        for (const GameObject* other : built)
+            if (other != r && r->transform.IsChildOf(other->transform)) return true;
+        return false;
+    };
+    for (GameObject* r : built) {
+        if (r->destroyed || insideAnother(r)) continue;
+        bool parentActive = !r->Parent() || r->Parent()->activeInHierarchy;
+        forget(forget, *r);
+        r->PropagateActive(parentActive);
+    }
 }
 
 void Scene::CancelBuild(GameObject* root) {
