@@ -27,13 +27,17 @@ float LowpassCoefficient(float cutoff) {
 Mixer::Mixer() : voices(kVoices) {}
 
 Voice& Mixer::Allocate() {
+    // A free voice, else the oldest one-shot, else the oldest of all: the ambient beds and
+    // other loops are the last to go.
     Voice* chosen = nullptr;
+    auto rank = [](const Voice& v) { return v.sound && !v.sound->loop && !(v.event && v.event->loop) ? 0 : 1; };
     for (Voice& v : voices) {
         if (!v.active) {
             chosen = &v;
             break;
         }
-        if (!chosen || v.serial < chosen->serial) chosen = &v;
+        if (!chosen || rank(v) < rank(*chosen) || (rank(v) == rank(*chosen) && v.serial < chosen->serial))
+            chosen = &v;
     }
     *chosen = Voice{};
     chosen->serial = nextSerial++;

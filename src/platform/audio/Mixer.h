@@ -44,7 +44,7 @@ public:
     static constexpr int kVoices = 64;
 
     Mixer();
-    // A fresh voice: a free one, else the oldest one (a full pool never refuses).
+    // A fresh voice: a free one, else a stolen one (a full pool never refuses).
     Voice& Allocate();
     // Starts a voice from its targets, without a glide from silence.
     void Start(Voice& voice, float fadeInSeconds);

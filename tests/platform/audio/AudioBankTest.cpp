@@ -117,7 +117,7 @@ const Sound& SoundNamed(const AudioBank& bank, const std::string& name) {
 
 TEST(AudioBank, ReadsEventsWithTheirSettings) {
     auto bank = test::TestBank();
-    ASSERT_EQ(bank->events.size(), 6u);
+    ASSERT_EQ(bank->events.size(), 7u);
     const AudioEvent& buzz = EventNamed(*bank, "Buzz");
     ASSERT_EQ(buzz.mappings.size(), 2u);
     EXPECT_EQ(buzz.mappings[1].target, VoiceTarget::Cutoff);

@@ -196,3 +196,31 @@ TEST(AudioMix, LimiterKeepsAPileOfLoudVoicesBelowFullScale) {
 
 } // namespace
 } // namespace db
+
+namespace db {
+namespace {
+
+TEST(AudioMix, AFullPoolStealsOneShotsBeforeLoops) {
+    AudioRig rig;
+    rig.audio.AddBank(test::TestBank());
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(&rig.scene.CreateObject("Looper"));
+        rig.audio.PostEvent("Hum", objects.back());
+    }
+    // Each one-shot on its own object, so the event's own limit does not come into play.
+    for (int i = 0; i < Mixer::kVoices; ++i) rig.audio.PostEvent("Shot", &rig.scene.CreateObject("Shot"));
+    EXPECT_EQ(rig.audio.ActiveVoices(), Mixer::kVoices);
+    for (GameObject* o : objects) EXPECT_TRUE(rig.audio.IsPlaying("Hum", o));
+}
+
+TEST(AudioRecording, UnwritablePathIsRefusedWithTheReason) {
+    AudioRig rig;
+    std::string error;
+    EXPECT_FALSE(rig.audio.RecordTo("/no/such/folder/out.wav", error));
+    EXPECT_NE(error.find("/no/such/folder/out.wav"), std::string::npos);
+    EXPECT_TRUE(rig.audio.FinishRecording(error)); // nothing was open: nothing failed
+}
+
+} // namespace
+} // namespace db

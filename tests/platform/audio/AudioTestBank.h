@@ -33,6 +33,7 @@ inline const char* kTestBank = R"({
             {"parameter": "Cut", "target": "lowpass", "curve": [[0, 20000], [1, 300]]}]},
         "Blip": {"sounds": ["blip"], "cooldown": 0.25, "maxVoices": 8},
         "Limited": {"sounds": ["buzz"], "maxVoices": 2},
+        "Shot": {"sounds": ["buzz"], "perObject": true, "maxVoices": 1},
         "Refused": {"sounds": ["buzz"], "maxVoices": 1, "limit": "refuse"},
         "Hum": {"sounds": ["hum"], "loop": true, "perObject": true, "maxVoices": 1, "limit": "refuse", "fadeOut": 0.01},
         "Quiet": {"sounds": ["blip"], "stop": ["Hum"], "set": [{"parameter": "Submerged", "value": 0}]}
