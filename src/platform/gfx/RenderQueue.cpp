@@ -15,12 +15,16 @@ void RenderQueue::Clear() {
 }
 
 void RenderQueue::Begin(const Renderer& renderer, const Material& material, const Texture* texture) {
+    Begin(material, texture, renderer.SortingLayerIndex(), renderer.sortingOrder);
+    items.back().serial = renderer.Serial();
+}
+
+void RenderQueue::Begin(const Material& material, const Texture* texture, int layer, int order) {
     DrawItem item;
     item.material = &material;
     item.texture = texture;
-    item.layer = renderer.SortingLayerIndex();
-    item.order = renderer.sortingOrder;
-    item.serial = renderer.Serial();
+    item.layer = layer;
+    item.order = order;
     item.firstIndex = std::uint32_t(indices.size());
     item.sequence = std::uint32_t(items.size());
     items.push_back(item);
@@ -40,10 +44,15 @@ void RenderQueue::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c)
 }
 
 void RenderQueue::AddQuad(const glm::vec2 (&corners)[4], const glm::vec4& uv, const glm::vec4& color) {
-    std::uint32_t a = AddVertex({corners[0], {uv.x, uv.y}, color});
-    std::uint32_t b = AddVertex({corners[1], {uv.z, uv.y}, color});
-    std::uint32_t c = AddVertex({corners[2], {uv.z, uv.w}, color});
-    std::uint32_t d = AddVertex({corners[3], {uv.x, uv.w}, color});
+    AddQuad(corners, corners, uv, color);
+}
+
+void RenderQueue::AddQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&local)[4], const glm::vec4& uv,
+                          const glm::vec4& color) {
+    std::uint32_t a = AddVertex({corners[0], {uv.x, uv.y}, color, local[0]});
+    std::uint32_t b = AddVertex({corners[1], {uv.z, uv.y}, color, local[1]});
+    std::uint32_t c = AddVertex({corners[2], {uv.z, uv.w}, color, local[2]});
+    std::uint32_t d = AddVertex({corners[3], {uv.x, uv.w}, color, local[3]});
     AddTriangle(a, b, c);
     AddTriangle(a, c, d);
 }

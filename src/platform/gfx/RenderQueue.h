@@ -19,6 +19,7 @@ struct Vertex {
     glm::vec2 position; // world units
     glm::vec2 uv;
     glm::vec4 color;    // straight alpha; the shader premultiplies
+    glm::vec2 local{0.0f}; // in the sprite's own frame, world units from its pivot
 };
 
 struct DrawItem {
@@ -47,6 +48,11 @@ public:
     void Begin(const Renderer& renderer, const Material& material, const Texture* texture);
     // Corners counter-clockwise from bottom-left; uv is (x min, y min, x max, y max).
     void AddQuad(const glm::vec2 (&corners)[4], const glm::vec4& uv, const glm::vec4& color);
+    // The same with the corners in the sprite's own frame as well.
+    void AddQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&local)[4], const glm::vec4& uv,
+                 const glm::vec4& color);
+    // Opens an item that belongs to no renderer (screen overlays); it sorts by the keys given.
+    void Begin(const Material& material, const Texture* texture, int layer, int order);
     // Returns the vertex's number within the current item, for AddTriangle.
     std::uint32_t AddVertex(const Vertex& v);
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);

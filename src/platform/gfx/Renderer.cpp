@@ -34,8 +34,8 @@ Material* Renderer::SharedMaterial() const { return ownMaterial ? ownMaterial.ge
 
 void Renderer::SetSharedMaterial(Material* m) {
     ownMaterial.reset();
-    material = AssetRef<Material>(m);
-    if (m) material.Bind(m->Name());
+    // Bound by name when it is a library material, so that copies of the object keep it.
+    if (!m || !material.Bind(m->Name()) || material.Get() != m) material = AssetRef<Material>(m);
 }
 
 Material* Renderer::GetMaterial() {

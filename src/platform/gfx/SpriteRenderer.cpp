@@ -43,10 +43,22 @@ void SpriteRenderer::Submit(RenderQueue& queue) {
     glm::vec2 corners[4];
     WorldCorners(corners);
     glm::vec4 uv = s->UVRect();
-    if (flipX) std::swap(uv.x, uv.z);
-    if (flipY) std::swap(uv.y, uv.w);
+    // The sprite's own frame before mirroring, so effects placed in the art follow it.
+    glm::vec2 size = s->WorldSize();
+    glm::vec2 lo = -s->Pivot() * size, hi = (glm::vec2(1.0f) - s->Pivot()) * size;
+    glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    if (flipX) {
+        std::swap(uv.x, uv.z);
+        std::swap(local[0], local[1]);
+        std::swap(local[2], local[3]);
+    }
+    if (flipY) {
+        std::swap(uv.y, uv.w);
+        std::swap(local[0], local[3]);
+        std::swap(local[1], local[2]);
+    }
     queue.Begin(*this, DrawMaterial(), s->GetTexture());
-    queue.AddQuad(corners, uv, color.ToVec4());
+    queue.AddQuad(corners, local, uv, color.ToVec4());
 }
 
 void SpriteRenderer::Fields(FieldVisitor& v) {

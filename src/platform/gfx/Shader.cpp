@@ -1,0 +1,206 @@
+#include "platform/gfx/Shader.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/Log.h"
+#include "platform/data/AssetPaths.h"
+#include "platform/data/JsonFile.h"
+#include "platform/gfx/Material.h"
+
+namespace db {
+
+namespace {
+// Names the renderer sets itself; materials never hold them.
+bool IsBuiltIn(std::string_view name) {
+    return name == "_ViewProjection" || name == "_MainTex" || name == "_GrabTexture" || name == "_Time" ||
+           name == "_ScreenParams";
+}
+
+unsigned Compile(GLenum stage, const std::string& text, const std::string& name, std::string& log) {
+    unsigned s = glCreateShader(stage);
+    const char* src = text.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[4096];
+        glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
+        log = fmt::format("{} ({}): {}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment", buffer);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// "//@default _Name 1 0.5 ..." lines: one or more numbers (four per array element are
+// allowed for arrays; a shorter list fills the first element).
+std::map<std::string, std::vector<glm::vec4>> ReadDefaults(const std::string& source) {
+    std::map<std::string, std::vector<glm::vec4>> out;
+    std::istringstream in(source);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto at = line.find("//@default ");
+        if (at == std::string::npos) continue;
+        std::istringstream words(line.substr(at + 11));
+        std::string name;
+        words >> name;
+        std::vector<float> numbers;
+        float f;
+        while (words >> f) numbers.push_back(f);
+        std::vector<glm::vec4> values((numbers.size() + 3) / 4, glm::vec4(0.0f));
+        for (std::size_t i = 0; i < numbers.size(); ++i) values[i / 4][int(i % 4)] = numbers[i];
+        out[name] = values;
+    }
+    return out;
+}
+} // namespace
+
+ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms)
+    : program(program), uniforms(std::move(uniforms)) {}
+
+ShaderProgram::~ShaderProgram() {
+    if (SDL_GL_GetCurrentContext()) glDeleteProgram(program);
+}
+
+int ShaderProgram::Location(std::string_view name) const {
+    for (const ShaderUniform& u : uniforms)
+        if (u.name == name) return u.location;
+    return -1;
+}
+
+void ShaderProgram::Apply(const Material& material) const {
+    for (const ShaderUniform& u : uniforms) {
+        if (IsBuiltIn(u.name) || u.type == GL_SAMPLER_2D) continue;
+        // Lookup by name each time: materials hold a handful of properties.
+        const Material::Property* found = nullptr;
+        for (const Material::Property& p : material.Properties())
+            if (p.name == u.name) found = &p;
+        scratch.assign(std::size_t(u.arraySize) * 4, 0.0f); // capacity stays after the first frame
+        if (found && found->type == Material::PropertyType::VectorArray) {
+            for (std::size_t i = 0; i < found->array.size() && i < std::size_t(u.arraySize); ++i)
+                for (int k = 0; k < 4; ++k) scratch[i * 4 + std::size_t(k)] = found->array[i][k];
+        } else if (found) {
+            for (int k = 0; k < 4; ++k) scratch[std::size_t(k)] = found->value[k];
+        } else {
+            for (std::size_t i = 0; i < u.defaults.size() && i < std::size_t(u.arraySize); ++i)
+                for (int k = 0; k < 4; ++k) scratch[i * 4 + std::size_t(k)] = u.defaults[i][k];
+        }
+        // Pack the first `width` components of each element, as the uniform's type wants.
+        int width = u.type == GL_FLOAT ? 1 : u.type == GL_FLOAT_VEC2 ? 2 : u.type == GL_FLOAT_VEC3 ? 3 : 4;
+        for (int i = 0; i < u.arraySize; ++i)
+            for (int k = 0; k < width; ++k) scratch[std::size_t(i * width + k)] = scratch[std::size_t(i * 4 + k)];
+        switch (u.type) {
+        case GL_FLOAT: glUniform1fv(u.location, u.arraySize, scratch.data()); break;
+        case GL_FLOAT_VEC2: glUniform2fv(u.location, u.arraySize, scratch.data()); break;
+        case GL_FLOAT_VEC3: glUniform3fv(u.location, u.arraySize, scratch.data()); break;
+        case GL_FLOAT_VEC4: glUniform4fv(u.location, u.arraySize, scratch.data()); break;
+        case GL_INT:
+        case GL_BOOL: glUniform1i(u.location, int(scratch[0])); break;
+        default: break;
+        }
+    }
+}
+
+} // namespace db
+
+namespace db {
+
+ShaderLibrary::ShaderLibrary(bool es) : es(es) {}
+
+const ShaderProgram* ShaderLibrary::For(const Material& material) {
+    keyScratch.assign(material.ShaderName());
+    for (const std::string& k : material.Keywords()) {
+        keyScratch += '|';
+        keyScratch += k;
+    }
+    auto it = programs.find(keyScratch);
+    if (it != programs.end()) return it->second.get();
+    const std::string& name = material.ShaderName();
+    auto src = sources.find(name);
+    if (src == sources.end()) {
+        std::string file = AssetPaths::Resolve("shaders/" + name + ".glsl");
+        std::string text;
+        if (std::filesystem::exists(file)) {
+            text = ReadTextFile(file);
+        } else {
+            Log::Error("no shader \"{}\" (looked for {})", name, file);
+        }
+        src = sources.emplace(name, std::move(text)).first;
+    }
+    if (src->second.empty()) {
+        programs.emplace(keyScratch, nullptr);
+        return nullptr;
+    }
+    return Build(keyScratch, name, src->second, material.Keywords());
+}
+
+const ShaderProgram* ShaderLibrary::FromSource(const std::string& key, const std::string& source,
+                                               const std::vector<std::string>& keywords) {
+    auto it = programs.find(key);
+    if (it != programs.end()) return it->second.get();
+    return Build(key, key, source, keywords);
+}
+
+const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::string& name, const std::string& source,
+                                          const std::vector<std::string>& keywords) {
+    std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    for (const std::string& k : keywords) header += "#define " + k + "\n";
+    std::string log;
+    unsigned vs = Compile(GL_VERTEX_SHADER, header + "#define VERTEX\n#line 1\n" + source, name, log);
+    unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, header + "#define FRAGMENT\n#line 1\n" + source, name, log) : 0;
+    unsigned program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glBindAttribLocation(program, 0, "aPosition");
+        glBindAttribLocation(program, 1, "aUV");
+        glBindAttribLocation(program, 2, "aColor");
+        glBindAttribLocation(program, 3, "aLocal");
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char buffer[4096];
+            glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
+            log = fmt::format("{} (link): {}", name, buffer);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!program) {
+        Log::Error("shader {}", log);
+        programs.emplace(key, nullptr);
+        return nullptr;
+    }
+    auto defaults = ReadDefaults(source);
+    std::vector<ShaderUniform> uniforms;
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char buffer[256];
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, GLuint(i), sizeof buffer, nullptr, &size, &type, buffer);
+        std::string uname = buffer;
+        if (auto bracket = uname.find('['); bracket != std::string::npos) uname.resize(bracket);
+        ShaderUniform u{uname, glGetUniformLocation(program, uname.c_str()), type, size, {}};
+        if (auto d = defaults.find(uname); d != defaults.end()) u.defaults = d->second;
+        uniforms.push_back(std::move(u));
+    }
+    // Samplers have fixed units: the sprite's texture on 0, the screen grab on 1.
+    glUseProgram(program);
+    if (GLint t = glGetUniformLocation(program, "_MainTex"); t >= 0) glUniform1i(t, 0);
+    if (GLint g = glGetUniformLocation(program, "_GrabTexture"); g >= 0) glUniform1i(g, 1);
+    auto made = std::make_unique<ShaderProgram>(program, std::move(uniforms));
+    return programs.emplace(key, std::move(made)).first->second.get();
+}
+
+} // namespace db

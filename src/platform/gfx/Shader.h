@@ -1,0 +1,65 @@
+#pragma once
+// GL programs made from assets/shaders/<name>.glsl. One file holds both stages between
+// "#ifdef VERTEX" and "#ifdef FRAGMENT"; the loader prepends the version line (GLSL 3.30
+// core, or 3.00 ES on GLES) and a #define per enabled keyword, so each keyword set is its
+// own variant, compiled on first use. Lines "//@default _Name v..." give a property's
+// value when a material does not set it. Needs a current GL context.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace db {
+
+class Material;
+
+struct ShaderUniform {
+    std::string name;
+    int location = -1;
+    unsigned type = 0;
+    int arraySize = 1;
+    std::vector<glm::vec4> defaults;
+};
+
+class ShaderProgram {
+public:
+    ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    unsigned Handle() const { return program; }
+    // The location of a built-in uniform (_ViewProjection, _MainTex...), or -1.
+    int Location(std::string_view name) const;
+    // Sets every property uniform from the material, or from the shader's default.
+    void Apply(const Material& material) const;
+
+private:
+    unsigned program;
+    std::vector<ShaderUniform> uniforms;
+    mutable std::vector<float> scratch;
+};
+
+class ShaderLibrary {
+public:
+    explicit ShaderLibrary(bool es);
+    // The variant for the material's shader and keywords; nullptr (logged once) when the
+    // file is missing or does not compile.
+    const ShaderProgram* For(const Material& material);
+    // A variant by name from source text (built-in shaders, tests).
+    const ShaderProgram* FromSource(const std::string& key, const std::string& source,
+                                    const std::vector<std::string>& keywords);
+
+private:
+    const ShaderProgram* Build(const std::string& key, const std::string& name, const std::string& source,
+                               const std::vector<std::string>& keywords);
+    bool es;
+    std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs;
+    std::map<std::string, std::string, std::less<>> sources;
+    std::string keyScratch;
+};
+
+} // namespace db
