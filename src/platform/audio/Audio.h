@@ -16,6 +16,7 @@ public:
     // An empty name does nothing.
     static void PostEvent(std::string_view event, const GameObject* on);
     // A global parameter when `on` is null, else the value for that object's voices only.
+    // An empty name does nothing.
     static void SetParameter(std::string_view name, float value, const GameObject* on = nullptr);
     // Loads assets/audio/<name>.json into the running system; a bad bank is logged.
     static void LoadBank(std::string_view name);

@@ -171,6 +171,7 @@ bool AudioSystem::IsPlaying(std::string_view name, const GameObject* on) const {
 }
 
 void AudioSystem::SetParameter(std::string_view name, float value, const GameObject* on) {
+    if (name.empty()) return;
     auto it = parameterIds.find(name);
     if (it == parameterIds.end()) {
         WarnOnce("parameter", name);

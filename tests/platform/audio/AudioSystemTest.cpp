@@ -149,6 +149,7 @@ TEST_F(AudioSystemTest, UnknownNamesAreLoggedOncePerNameAndIgnored) {
     rig.audio.SetParameter("NoSuchParameter", 1.0f, nullptr);
     rig.audio.SetParameter("NoSuchParameter", 2.0f, nullptr);
     rig.audio.PostEvent("", nullptr); // empty: nothing, not even a warning
+    rig.audio.SetParameter("", 1.0f, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning), 3);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"NoSuchEvent\""));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"OtherEvent\""));
