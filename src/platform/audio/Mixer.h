@@ -63,7 +63,7 @@ private:
 
     std::vector<Voice> voices;
     uint64_t nextSerial = 1;
-    float masterGain = 0.6f;
+    float masterGain = 0.75f;
     float limiterGain = 1.0f;
 };
 
