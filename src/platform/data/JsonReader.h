@@ -17,6 +17,7 @@ struct PendingReference {
     std::string pointer;
     std::string file;               // filled in by the builder
     GameObject* context = nullptr;  // the template instance that relative paths start from
+    std::string contextName;        // its name as the template knows it (instances get renamed)
 };
 
 class JsonReader final : public FieldVisitor {

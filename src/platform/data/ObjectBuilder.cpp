@@ -16,6 +16,9 @@ namespace {
 const char* const kObjectKeys[] = {"name",  "tag",      "active",     "position", "rotation",
                                    "scale", "template", "components", "children"};
 
+// Far deeper than any authored tree; it stops a template that contains itself.
+constexpr int kMaxDepth = 100;
+
 std::string Sub(const std::string& pointer, std::string_view key) {
     return pointer + "/" + PointerToken(key);
 }
@@ -32,10 +35,13 @@ GameObject& ObjectBuilder::Build(const Json& object, const std::string& file,
                                  const std::string& pointer, GameObject* parent) {
     scene.BeginBuild();
     GameObject* root = nullptr;
+    buildingRoot = nullptr;
+    depth = 0;
     try {
         root = &BuildTree(object, file, pointer, parent, nullptr);
     } catch (...) {
-        scene.CancelBuild(nullptr);
+        // What was made of the bad tree goes away without a single callback.
+        scene.CancelBuild(buildingRoot);
         throw;
     }
     roots.push_back(root);
@@ -46,6 +52,11 @@ GameObject& ObjectBuilder::BuildTree(const Json& j, const std::string& file,
                                      const std::string& pointer, GameObject* parent,
                                      GameObject* context) {
     if (!j.is_object()) throw DataError(file, pointer, "expected an object description");
+    if (++depth > kMaxDepth)
+        throw DataError(file, pointer,
+                        fmt::format("objects nested deeper than {} levels (a template that contains itself?)",
+                                    kMaxDepth));
+    GameObject* made;
     auto templ = j.find("template");
     if (templ != j.end()) {
         if (!templ->is_string())
@@ -54,14 +65,21 @@ GameObject& ObjectBuilder::BuildTree(const Json& j, const std::string& file,
         if (!t)
             throw DataError(file, Sub(pointer, "template"),
                             fmt::format("unknown template \"{}\"", templ->get<std::string>()));
-        GameObject& instance = scene.CreateObject(t->Root().value("name", t->Name()), parent);
-        Apply(instance, t->Root(), t->File(), "", &instance, false);
-        Apply(instance, j, file, pointer, context, true);
-        return instance;
+        const Json& root = t->Root();
+        if (!root.is_object()) throw DataError(t->File(), "", "expected an object description");
+        auto name = root.find("name");
+        made = &scene.CreateObject(name != root.end() && name->is_string() ? name->get<std::string>() : t->Name(),
+                                   parent);
+        if (!buildingRoot) buildingRoot = made;
+        Apply(*made, root, t->File(), "", made, false);
+        Apply(*made, j, file, pointer, context, true);
+    } else {
+        made = &scene.CreateObject("", parent);
+        if (!buildingRoot) buildingRoot = made;
+        Apply(*made, j, file, pointer, context, false);
     }
-    GameObject& o = scene.CreateObject("", parent);
-    Apply(o, j, file, pointer, context, false);
-    return o;
+    --depth;
+    return *made;
 }
 
 void ObjectBuilder::Apply(GameObject& o, const Json& j, const std::string& file,
@@ -161,7 +179,10 @@ void ObjectBuilder::ApplyComponent(GameObject& o, const Json& j, const std::stri
     JsonReader reader(j, file, pointer, references, {"type", "enabled"});
     target->Fields(reader);
     reader.Finish();
-    for (size_t i = firstRef; i < references.size(); ++i) references[i].context = context;
+    for (size_t i = firstRef; i < references.size(); ++i) {
+        references[i].context = context;
+        if (context) references[i].contextName = context->Name();
+    }
 }
 
 GameObject* ObjectBuilder::ResolvePath(const PendingReference& r) const {
@@ -173,7 +194,7 @@ GameObject* ObjectBuilder::ResolvePath(const PendingReference& r) const {
     auto descend = [&](GameObject* base) -> GameObject* {
         return rest.empty() ? base : base->FindChild(rest);
     };
-    if (r.context && r.context->Name() == first) return descend(r.context);
+    if (r.context && r.contextName == first) return descend(r.context);
     for (GameObject* root : roots)
         if (root->Name() == first)
             if (GameObject* found = descend(root)) return found;

@@ -40,6 +40,8 @@ private:
 
     Scene& scene;
     std::vector<GameObject*> roots;
+    GameObject* buildingRoot = nullptr; // the first object of the Build() under way
+    int depth = 0;
     std::vector<PendingReference> references;
     bool committed = false;
 };
