@@ -125,7 +125,7 @@ void Mixer::Render(float* out, int frames) {
     // Instant attack, slow release: the output never passes the threshold, and a loud
     // moment ducks the mix smoothly instead of clipping it.
     for (int i = 0; i < frames; ++i) {
-        float l = out[2 * i] * masterGain, r = out[2 * i + 1] * masterGain;
+        float l = out[2 * i] * kMasterGain, r = out[2 * i + 1] * kMasterGain;
         float peak = std::max(std::abs(l), std::abs(r));
         float wanted = peak > kLimiterThreshold ? kLimiterThreshold / peak : 1.0f;
         if (wanted < limiterGain) limiterGain = wanted;

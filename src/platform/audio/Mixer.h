@@ -56,14 +56,14 @@ public:
     // Adds nothing to `out`: it is overwritten with `frames` stereo frames.
     void Render(float* out, int frames);
 
-    void SetMasterGain(float gain) { masterGain = gain; }
-
 private:
+    // Headroom for many voices at once; the limiter catches the rest.
+    static constexpr float kMasterGain = 0.75f;
+
     void RenderVoice(Voice& v, float* out, int frames);
 
     std::vector<Voice> voices;
     uint64_t nextSerial = 1;
-    float masterGain = 0.75f;
     float limiterGain = 1.0f;
 };
 
