@@ -14,8 +14,9 @@ enum class ControllerKind { Keyboard, Gamepad };
 
 struct ActionState {
     std::string name;
-    bool held = false;
-    bool down = false; // went down this frame
+    bool axis = false;
+    bool held = false;  // axes: while not at rest
+    bool down = false;  // went down this frame
     float value = 0.0f; // axes: -1..1; buttons: 1 while held
 };
 
@@ -26,6 +27,7 @@ public:
     ActionState* Find(std::string_view name);
     ActionState& FindOrAdd(std::string_view name);
     const std::vector<ActionState>& Actions() const { return actions; }
+    std::vector<ActionState>& MutableActions() { return actions; }
     // Clears the "went down" flags for a new frame; held flags and values persist.
     void BeginFrame();
 

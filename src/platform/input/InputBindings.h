@@ -1,0 +1,45 @@
+#pragma once
+// Which keys and gamepad controls drive each named action of player 0. Buttons are held
+// while any of their keys or gamepad buttons is; axes go to -1 with their negative controls
+// and +1 with their positive ones, and follow a gamepad stick in between. The built-in
+// table is the game's default; assets/input/bindings.json may replace any action's entry,
+// and a file that does not read is reported (file and place) and leaves the built-in table.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL_gamecontroller.h>
+#include <SDL_scancode.h>
+
+namespace db {
+
+enum class ActionKind { Button, Axis };
+
+struct ActionBinding {
+    std::string name;
+    ActionKind kind = ActionKind::Button;
+    // Buttons use the positive lists only.
+    std::vector<SDL_Scancode> negativeKeys, positiveKeys;
+    std::vector<SDL_GameControllerButton> negativeButtons, positiveButtons;
+    SDL_GameControllerAxis stick = SDL_CONTROLLER_AXIS_INVALID;
+    bool invertStick = false; // SDL's stick y grows downwards; the game's "Vertical" grows up
+};
+
+class InputBindings {
+public:
+    static InputBindings BuiltIn();
+    // The file's table over the built-in one; DataError when the file is malformed.
+    static InputBindings FromFile(const std::string& path);
+    // As FromFile, but a missing file gives the built-in table silently and a bad one logs
+    // the error and gives the built-in table.
+    static InputBindings Load(const std::string& path);
+
+    const std::vector<ActionBinding>& Actions() const { return actions; }
+    const ActionBinding* Find(std::string_view name) const;
+
+private:
+    void Set(ActionBinding binding);
+    std::vector<ActionBinding> actions;
+};
+
+} // namespace db
