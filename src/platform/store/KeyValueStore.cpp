@@ -1,6 +1,7 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -58,42 +59,51 @@ KeyValueStore::~KeyValueStore() {
 KeyValueStore* KeyValueStore::Current() { return currentStore; }
 void KeyValueStore::SetCurrent(KeyValueStore* store) { currentStore = store; }
 
-void KeyValueStore::Load() {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return; // no file yet: a first start
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    std::string problem;
+namespace {
+bool IsInt32(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+}
+} // namespace
+
+// Fills the maps from the file's text; returns what is wrong with it, or "" when it is good.
+std::string KeyValueStore::Parse(const std::string& text) {
     try {
-        nlohmann::json j = nlohmann::json::parse(text.str());
-        if (!j.is_object() || j.value("version", 0) != 1)
-            problem = "not a version 1 settings file";
+        nlohmann::json j = nlohmann::json::parse(text);
+        if (!j.is_object() || j.value("version", 0) != 1) return "not a version 1 settings file";
         for (const char* section : {"ints", "floats", "strings"})
-            if (problem.empty() && (!j.contains(section) || !j[section].is_object()))
-                problem = std::string("the \"") + section + "\" section is missing";
-        if (problem.empty()) {
-            for (auto& [k, v] : j["ints"].items()) {
-                if (!v.is_number_integer()) throw std::runtime_error("ints/" + k + " is not a whole number");
-                ints[k] = v.get<int>();
-            }
-            for (auto& [k, v] : j["floats"].items()) {
-                if (!v.is_number()) throw std::runtime_error("floats/" + k + " is not a number");
-                floats[k] = v.get<float>();
-            }
-            for (auto& [k, v] : j["strings"].items()) {
-                if (!v.is_string()) throw std::runtime_error("strings/" + k + " is not a string");
-                strings[k] = v.get<std::string>();
-            }
+            if (!j.contains(section) || !j[section].is_object())
+                return std::string("the \"") + section + "\" section is missing";
+        for (auto& [k, v] : j["ints"].items()) {
+            if (!IsInt32(v)) return "ints/" + k + " is not a 32-bit whole number";
+            ints[k] = v.get<int>();
+        }
+        for (auto& [k, v] : j["floats"].items()) {
+            if (!v.is_number()) return "floats/" + k + " is not a number";
+            floats[k] = v.get<float>();
+        }
+        for (auto& [k, v] : j["strings"].items()) {
+            if (!v.is_string()) return "strings/" + k + " is not a string";
+            strings[k] = v.get<std::string>();
         }
     } catch (const std::exception& e) {
-        problem = e.what();
+        return e.what();
     }
+    return "";
+}
+
+void KeyValueStore::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return; // no file yet: a first start
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    std::string problem = in ? Parse(text.str()) : "cannot open it";
+    in.close();
     if (problem.empty()) return;
     ints.clear();
     floats.clear();
     strings.clear();
-    std::error_code ec;
     std::filesystem::rename(path, path + ".corrupt", ec);
     Log::Warning("{}: cannot be read ({}); moved it to {}.corrupt and starting with default settings",
                  path, problem, path);
@@ -176,7 +186,9 @@ bool KeyValueStore::SaveIfDirty() {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
     std::string temp = path + ".tmp";
-    if (!WriteDurably(temp, j.dump(1))) {
+    // Strings that are not UTF-8 (from the platform, say) are written with replacement
+    // characters rather than failing the save.
+    if (!WriteDurably(temp, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace))) {
         Log::Warning("{}: cannot write settings ({})", temp, std::strerror(errno));
         return false;
     }

@@ -40,6 +40,7 @@ public:
 
 private:
     void Load();
+    std::string Parse(const std::string& text);
     void Forget(std::string_view key);
 
     std::string directory;
