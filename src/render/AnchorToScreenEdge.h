@@ -1,0 +1,22 @@
+#pragma once
+// Keeps an object on the left or right edge of the view, whatever the screen's shape.
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+
+namespace deepbreath {
+
+class AnchorToScreenEdge : public db::Component {
+public:
+    enum class Mode { left = 0, right = 1 };
+    Mode mode = Mode::left;
+    float offset = 0.0f;
+
+    void Update() override;
+    void Fields(db::FieldVisitor& v) override;
+};
+
+} // namespace deepbreath
+
+template <> struct db::EnumTraits<deepbreath::AnchorToScreenEdge::Mode> {
+    static std::span<const db::EnumEntry> Entries();
+};

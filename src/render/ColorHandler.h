@@ -1,0 +1,62 @@
+#pragma once
+// Colours the water: every frame blends between the top and bottom water colours by the
+// camera's depth, uses the result as the clear colour, and hands it with a depth-dependent
+// opacity to the overlay materials ("_OverlayColor"). Also holds the global brightness
+// that the player sets on the brightness screen ("_GlobalBrightness").
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Curve.h"
+#include "platform/core/Ref.h"
+#include "platform/gfx/Material.h"
+#include "platform/ui/Slider.h"
+
+namespace deepbreath {
+
+class ColorHandler : public db::Component {
+public:
+    struct MaterialSetting {
+        db::AssetRef<db::Material> material;
+        float intensity = 0.0f;
+        float intensityDepthAdd = 0.2f;
+        void Fields(db::FieldVisitor& v);
+    };
+
+    static ColorHandler* instance;
+    static ColorHandler* Instance() { return instance; }
+
+    db::Color backgroundColorTop{0.1f, 0.3f, 0.45f, 1.0f};
+    db::Color backgroundColorBottom{0.0f, 0.02f, 0.05f, 1.0f};
+    db::Curve backgroundCurve = db::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    std::vector<MaterialSetting> fogColorOverlay;
+    float maxDepth = 100.0f;
+    db::AssetRef<db::Material> flashMaterial;
+    float brightnessAdjust = 0.0f;
+    std::vector<db::AssetRef<db::Material>> materialsForBrightnessControl;
+    db::Ref<db::GameObject> continueButtonPortrait;
+    db::Ref<db::GameObject> continueButtonLandscape;
+    std::vector<db::Ref<db::Slider>> sliders;
+    db::Color fogColor;
+    db::Color topC, bottomC;
+
+    const db::Color& FogColor() const { return fogColor; }
+    db::GameObject* ContinueButton() const;
+    void SetBrightness(float val);
+    void UpdateSliders();
+    void RefreshBrightness();
+    void AddMaterialToBrightnessControl(db::Material* m);
+    void AddToFogColorOverlay(db::Material* m);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+    void Update() override;
+    void Fields(db::FieldVisitor& v) override;
+
+private:
+    db::Routine FadeInContinueButton();
+};
+
+} // namespace deepbreath

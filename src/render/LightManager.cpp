@@ -1,0 +1,89 @@
+#include "render/LightManager.h"
+
+#include <algorithm>
+
+#include "flow/GameManager.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "render/LightTest.h"
+
+namespace deepbreath {
+
+LightManager* LightManager::instance = nullptr;
+
+void LightManager::MaterialSetting::Fields(db::FieldVisitor& v) {
+    db::Field(v, "material", material);
+    db::Field(v, "maxLight", maxLight);
+}
+
+void LightManager::Fields(db::FieldVisitor& v) {
+    db::Field(v, "materials", materials);
+    db::Field(v, "updateFreq", updateFreq);
+    db::Field(v, "maxLight", maxLight);
+    db::Field(v, "cam", cam);
+}
+
+void LightManager::Awake() {
+    lights.clear();
+    lights.reserve(64);
+    rects.reserve(16);
+    instance = this;
+}
+
+void LightManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+bool LightManager::HighSetting() {
+    return GameManager::instance && GameManager::instance->resolution == GameManager::Resolution::high;
+}
+
+void LightManager::RegisterLight(LightTest& l) {
+    for (const auto& r : lights)
+        if (r.Get() == &l) return;
+    lights.emplace_back(&l);
+}
+
+void LightManager::RemoveLight(LightTest& l) {
+    lights.erase(std::remove_if(lights.begin(), lights.end(), [&l](const db::Ref<LightTest>& r) { return r.Get() == &l; }),
+                 lights.end());
+}
+
+void LightManager::RefreshRects() {
+    size_t slots = HighSetting() ? 16 : 8;
+    rects.assign(slots, glm::vec4(-1000.0f, 0.0f, 0.0f, 0.0f));
+    db::Camera* camera = cam.Get() ? cam.Get() : db::Camera::Main();
+    for (size_t i = 0; i < slots && i < lights.size();) {
+        LightTest* light = lights[i].Get();
+        if (!light) {
+            lights.erase(lights.begin() + static_cast<std::ptrdiff_t>(i)); // try the same slot again
+            continue;
+        }
+        glm::vec3 vp = camera ? camera->WorldToViewportPoint(light->GetTransform().Position()) : glm::vec3(0.0f);
+        rects[i] = {vp.x, vp.y, light->range, light->intensity};
+        ++i;
+    }
+}
+
+void LightManager::Update() {
+    if (updateFreq != 0 && GetScene().GetTime().FrameCount() % updateFreq != 0) return;
+    RefreshRects();
+    db::Camera* main = db::Camera::Main();
+    float h = main ? main->orthographicSize : 0.0f;
+    float w = main ? h * main->Aspect() : 0.0f;
+    bool high = HighSetting();
+    for (MaterialSetting& setting : materials) {
+        db::Material* m = setting.material.Get();
+        if (!m) continue;
+        if (high)
+            m->EnableKeyword("MANYLIGHTS");
+        else
+            m->DisableKeyword("MANYLIGHTS");
+        m->SetVectorArray("_Lights", rects);
+        m->SetFloat("_MaxLight", setting.maxLight);
+        m->SetFloat("_NormalizedScreenHeight", h / 5.0f);
+        m->SetFloat("_NormalizedScreenWidth", w / 5.0f);
+    }
+}
+
+} // namespace deepbreath

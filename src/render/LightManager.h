@@ -1,0 +1,51 @@
+#pragma once
+// Packs the registered point lights, each frame or every n-th frame, into a fixed array of
+// (viewport x, viewport y, range, intensity) slots and hands it to the listed materials as
+// "_Lights", with "_MaxLight", the view size and the "MANYLIGHTS" keyword (16 slots on the
+// high setting, 8 otherwise). Empty slots hold (-1000, 0, 0, 0).
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/Material.h"
+
+namespace deepbreath {
+
+class LightTest;
+
+class LightManager : public db::Component {
+public:
+    struct MaterialSetting {
+        db::AssetRef<db::Material> material;
+        float maxLight = 4.0f;
+        void Fields(db::FieldVisitor& v);
+    };
+
+    static LightManager* instance;
+    static LightManager* Instance() { return instance; }
+
+    std::vector<db::Ref<LightTest>> lights;
+    std::vector<MaterialSetting> materials;
+    int updateFreq = 0;
+    float maxLight = 4.0f;
+    db::Ref<db::Camera> cam;
+    std::vector<glm::vec4> rects;
+
+    void RegisterLight(LightTest& l);
+    void RemoveLight(LightTest& l);
+    void RefreshRects();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+    void Fields(db::FieldVisitor& v) override;
+
+private:
+    static bool HighSetting();
+};
+
+} // namespace deepbreath

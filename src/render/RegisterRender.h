@@ -1,0 +1,8 @@
+#pragma once
+
+namespace deepbreath {
+
+// Registers the rendering and layout components under their data names.
+void RegisterRenderComponents();
+
+} // namespace deepbreath

@@ -1,0 +1,27 @@
+#pragma once
+// Zooms the camera with the screen's aspect ratio so that tall and wide screens show a
+// comparable part of the water.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/gfx/Camera.h"
+
+namespace deepbreath {
+
+class ScreenSizeManager : public db::Component {
+public:
+    static ScreenSizeManager* instance;
+
+    float cameraSize = 5.0f;
+    float zoomFactor = 3.0f;
+    float cameraFov = 60.0f;
+    db::Ref<db::Camera> cam;
+    bool willRun = true;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override { Run(); }
+    void Fields(db::FieldVisitor& v) override;
+    void Run();
+};
+
+} // namespace deepbreath

@@ -1,0 +1,65 @@
+#include "render/WigglingSprite.h"
+
+#include <cmath>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/gfx/Camera.h"
+#include "render/WigglingSpriteManager.h"
+
+namespace deepbreath {
+
+void WigglingSprite::Fields(db::FieldVisitor& v) {
+    db::Field(v, "maxAngleX", maxAngleX);
+    db::Field(v, "maxAngleY", maxAngleY);
+    db::Field(v, "maxAngleZ", maxAngleZ);
+    db::Field(v, "durationX", durationX);
+    db::Field(v, "durationY", durationY);
+    db::Field(v, "durationZ", durationZ);
+    db::Field(v, "optimise", optimise);
+}
+
+void WigglingSprite::Start() {
+    trans = &GetTransform();
+    go = &GetGameObject();
+    db::Camera* cam = db::Camera::Main();
+    camTrans = cam ? &cam->GetTransform() : nullptr;
+    camOffsetY = (cam ? cam->orthographicSize : 0.0f) + 15.0f;
+    // All three use the x scale, so that larger sprites sway more slowly.
+    float scaleX = trans->LocalScale().x;
+    actualDurationX = durationX * scaleX;
+    actualDurationY = durationY * scaleX;
+    actualDurationZ = durationZ * scaleX;
+    db::Random& random = db::Random::Shared();
+    randZ = random.Value();
+    randX = random.Value();
+    randY = random.Value();
+    baseRot = trans->LocalRotation();
+    if (WigglingSpriteManager* manager = WigglingSpriteManager::Instance())
+        manager->RegisterWiggler(*this);
+}
+
+void WigglingSprite::OnDestroy() {
+    if (WigglingSpriteManager* manager = WigglingSpriteManager::Instance()) manager->Unregister(*this);
+}
+
+void WigglingSprite::DoUpdate() {
+    float t = static_cast<float>(GetScene().GetTime().GameTime());
+    auto sway = [t](float rand, float duration, float maxAngle) {
+        return duration != 0.0f ? std::sin((t + rand * 2.0f * db::kPi) / duration) * maxAngle : 0.0f;
+    };
+    glm::vec3 euler(sway(randX, actualDurationX, maxAngleX), sway(randY, actualDurationY, maxAngleY),
+                    sway(randZ, actualDurationZ, maxAngleZ));
+    trans->SetLocalRotation(baseRot * db::FromEuler(euler));
+}
+
+void WigglingSprite::SetVisibility() {
+    if (!optimise || !camTrans) return;
+    float camY = camTrans->Position().y;
+    float y = trans->Position().y;
+    go->SetActive(camY - camOffsetY <= y && y <= camY + camOffsetY);
+}
+
+} // namespace deepbreath

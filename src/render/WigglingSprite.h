@@ -1,0 +1,37 @@
+#pragma once
+// A decoration that sways gently about its rest rotation. It does nothing per frame by
+// itself: the WigglingSpriteManager sways every registered sprite centrally and switches
+// off the ones far above or below the camera.
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+
+namespace db {
+class Transform;
+class GameObject;
+} // namespace db
+
+namespace deepbreath {
+
+class WigglingSprite : public db::Component {
+public:
+    float maxAngleX = 0.0f, maxAngleY = 0.0f, maxAngleZ = 5.0f;
+    float durationX = 2.0f, durationY = 2.0f, durationZ = 2.0f;
+    bool optimise = true;
+    float randX = 0.0f, randY = 0.0f, randZ = 0.0f;
+    glm::quat baseRot{1.0f, 0.0f, 0.0f, 0.0f};
+    float actualDurationX = 2.0f, actualDurationY = 2.0f, actualDurationZ = 2.0f;
+    db::Transform* trans = nullptr;
+    db::GameObject* go = nullptr;
+    db::Transform* camTrans = nullptr;
+    float camOffsetY = 0.0f;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Fields(db::FieldVisitor& v) override;
+
+    void DoUpdate();
+    void SetVisibility();
+};
+
+} // namespace deepbreath

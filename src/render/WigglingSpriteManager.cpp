@@ -1,0 +1,63 @@
+#include "render/WigglingSpriteManager.h"
+
+#include <algorithm>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "progression/ProgressionHandler.h"
+#include "render/WigglingSprite.h"
+
+namespace deepbreath {
+
+WigglingSpriteManager* WigglingSpriteManager::instance = nullptr;
+
+void WigglingSpriteManager::Fields(db::FieldVisitor& v) {
+    db::Field(v, "updateFrequency", updateFrequency);
+}
+
+void WigglingSpriteManager::Awake() {
+    instance = this;
+    wigglers.clear();
+    optimList.clear();
+    wigglers.reserve(256);
+    optimList.reserve(256);
+}
+
+void WigglingSpriteManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void WigglingSpriteManager::RegisterWiggler(WigglingSprite& w) {
+    optimList.push_back(&w);
+    if (w.maxAngleX != 0.0f || w.maxAngleY != 0.0f || w.maxAngleZ != 0.0f) wigglers.push_back(&w);
+}
+
+void WigglingSpriteManager::Unregister(const WigglingSprite& w) {
+    wigglers.erase(std::remove(wigglers.begin(), wigglers.end(), &w), wigglers.end());
+    optimList.erase(std::remove(optimList.begin(), optimList.end(), &w), optimList.end());
+}
+
+int WigglingSpriteManager::CullingPeriod(float cameraSpeed) {
+    int a = std::max(1, static_cast<int>(cameraSpeed));
+    return 20 / a;
+}
+
+void WigglingSpriteManager::Update() {
+    int64_t frame = GetScene().GetTime().FrameCount();
+    ProgressionHandler* progression = ProgressionHandler::Instance();
+    float speed = progression ? progression->CameraSpeed() : 0.0f;
+    if (speed > 0.0f) {
+        int period = CullingPeriod(speed);
+        if (period != 0) {
+            int64_t slot = frame % period;
+            for (size_t i = 0; i < optimList.size(); ++i)
+                if (static_cast<int64_t>(i) % period == slot) optimList[i]->SetVisibility();
+        }
+    }
+    int frequency = std::max(1, updateFrequency);
+    if (frame % frequency == 0)
+        for (WigglingSprite* w : wigglers)
+            if (w->GetGameObject().ActiveInHierarchy()) w->DoUpdate();
+}
+
+} // namespace deepbreath
