@@ -10,6 +10,7 @@
 
 #include "platform/app/AppControl.h"
 #include "platform/app/RunReport.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -17,6 +18,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/Template.h"
+#include "platform/gfx/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiModule.h"
 
@@ -185,6 +187,21 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
     RunFigures figures;
     try {
         Scene scene;
+        AudioSystem audio(o.headless ? AudioSystem::Output::Null : AudioSystem::Output::Device, o.seed);
+        scene.AddSystem(audio);
+        audio.SetPanProvider([](const glm::vec3& p) {
+            const Camera* camera = Camera::Main();
+            return camera ? 0.7f * (2.0f * camera->WorldToViewportPoint(p).x - 1.0f) : 0.0f;
+        });
+        if (!o.audioOut.empty() && !o.headless) Log::Warning("--audio-out is written by headless runs only");
+        if (!o.audioOut.empty() && o.headless && !audio.RecordTo(o.audioOut, error)) {
+            Log::Error("--audio-out: {}", error);
+            return 1;
+        }
+        // The game's loader component asks for the bank too; loading it first lets sounds
+        // posted while the scene is built find their events. A data folder without it runs silent.
+        if (std::filesystem::exists(AssetPaths::Resolve("audio/Main.json"))) audio.LoadBank("Main");
+        else Log::Warning("no sound bank audio/Main.json; the game runs silent");
         KeyValueStore store(StoreFolder(o));
         KeyValueStore::SetCurrent(&store);
         scene.AddSystem(store);
@@ -195,6 +212,10 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
         runner.Finish();
         figures = runner.figures;
         if (hooks.fillReport) hooks.fillReport(scene, gameReport);
+        if (!audio.FinishRecording(error)) {
+            Log::Error("--audio-out: {}", error);
+            status = 1;
+        }
         KeyValueStore::SetCurrent(nullptr);
     } catch (const DataError& e) {
         Log::Error("{}", e.what());
