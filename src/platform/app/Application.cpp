@@ -18,6 +18,11 @@
 #include "platform/data/DataError.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/Template.h"
+#include "platform/anim/AnimModule.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/GfxModule.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/HeadlessContext.h"
 #include "platform/gfx/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiModule.h"
@@ -117,6 +122,16 @@ int RunWindowed(Runner& runner, const GameHooks& hooks) {
         return 1;
     }
     SDL_GL_SetSwapInterval(1);
+    std::string glError;
+    std::unique_ptr<Graphics> graphics = Graphics::Create(glError);
+    if (!graphics) {
+        Log::Error("cannot draw: {}", glError);
+        SDL_GL_DeleteContext(gl);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 1;
+    }
+    Graphics::SetCurrent(graphics.get());
     auto last = Clock::now();
     while (!runner.Done()) {
         SDL_Event e;
@@ -130,26 +145,45 @@ int RunWindowed(Runner& runner, const GameHooks& hooks) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        runner.Step(dt);
+        // The render size is the drawable's, set before the frame so game code sees its aspect.
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
-        glViewport(0, 0, w, h);
-        glClearColor(0.02f, 0.05f, 0.1f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        Camera::SetRenderSize({w, h});
+        runner.Step(dt);
+        graphics->Render(runner.scene.GetTime().GameTime());
+        graphics->Present({w, h});
         SDL_GL_SwapWindow(window);
     }
+    int status = 0;
+    if (!runner.options.screenshot.empty() && !graphics->SaveScreenshot(runner.options.screenshot)) status = 1;
+    Graphics::SetCurrent(nullptr);
+    graphics.reset();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return 0;
+    return status;
 }
 
 int RunHeadless(Runner& runner) {
     if (!runner.options.frames && !runner.options.gameSeconds && !runner.options.autopilot &&
         runner.options.input.empty())
         Log::Warning("headless run without --frames or --game-seconds: it runs until the game quits");
+    // A screenshot needs GL; find out before the run rather than after it.
+    std::unique_ptr<HeadlessContext> context;
+    std::unique_ptr<Graphics> graphics;
+    if (!runner.options.screenshot.empty()) {
+        std::string error;
+        context = HeadlessContext::Create(error);
+        if (context) graphics = Graphics::Create(error);
+        if (!graphics) {
+            std::fprintf(stderr, "deepbreath: --screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
     while (!runner.Done()) runner.Step(runner.options.frameTime);
-    return 0;
+    if (!graphics) return 0;
+    graphics->Render(runner.scene.GetTime().GameTime());
+    return graphics->SaveScreenshot(runner.options.screenshot) ? 0 : 1;
 }
 } // namespace
 
@@ -177,6 +211,8 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
     AssetPaths::SetRoot(assets);
     if (o.headless) Log::SetQuiet(true);
     Templates::RegisterAssetKind();
+    RegisterGfxTypes();
+    RegisterAnimTypes();
     RegisterUiTypes();
     if (hooks.registerTypes) hooks.registerTypes();
     Random::Shared().Seed(o.seed);
@@ -206,6 +242,7 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
         KeyValueStore::SetCurrent(&store);
         scene.AddSystem(store);
         std::string sceneFile = o.scene.empty() ? AssetPaths::Resolve(hooks.defaultScene) : o.scene;
+        Camera::SetRenderSize(o.size);
         LoadScene(scene, sceneFile);
         Runner runner{o, scene};
         status = o.headless ? RunHeadless(runner) : RunWindowed(runner, hooks);

@@ -38,8 +38,9 @@ Library& Lib() {
     return lib;
 }
 
-// atlas.json: {"pixelsPerUnit": 100, "pages": [{"file": "atlas_0.png", "size": [w, h]}],
-//  "sprites": {"group/name": {"page": 0, "rect": [x, y, w, h], "pivot": [px, py]}}}
+// atlas.json (written by tools/atlas): {"pixelsPerUnit": 100, "pages": [{"file":
+//  "atlas_0.png", "size": [w, h]}], "sprites": {"group/name": {"page": 0, "rect": [x, y, w,
+//  h], "pivot": [px, py]}}}; a sprite scaled down to fit a page has its own "pixelsPerUnit".
 // Rectangles are in page pixels with the origin at the bottom-left.
 void ReadAtlas(Library& lib) {
     lib.atlasRead = true;
@@ -66,7 +67,7 @@ void ReadAtlas(Library& lib) {
             const Json& r = s.at("rect");
             glm::vec4 rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()};
             glm::vec2 pivot{s.at("pivot").at(0).get<float>(), s.at("pivot").at(1).get<float>()};
-            lib.sprites[name] = std::make_unique<Sprite>(name, pages[page], rect, pivot, ppu);
+            lib.sprites[name] = std::make_unique<Sprite>(name, pages[page], rect, pivot, s.value("pixelsPerUnit", ppu));
         }
     } catch (const Json::exception& e) {
         throw DataError(file, "", e.what());

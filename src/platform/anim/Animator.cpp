@@ -1,0 +1,196 @@
+#include "platform/anim/Animator.h"
+
+#include <cmath>
+
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace db {
+
+void Animator::Fields(FieldVisitor& v) {
+    Field(v, "controller", controller);
+    Field(v, "speed", speed);
+}
+
+void Animator::Awake() { Reset(); }
+
+void Animator::SetController(const AnimatorController* c) {
+    if (!c || !controller.Bind(c->name) || controller.Get() != c) controller = AssetRef<AnimatorController>(const_cast<AnimatorController*>(c));
+    Reset();
+}
+
+void Animator::Reset() {
+    const AnimatorController* c = controller.Get();
+    values.clear();
+    current = next = -1;
+    if (!c) return;
+    for (const AnimatorParameter& p : c->parameters) values.push_back(p.defaultValue);
+    Enter(c->defaultState, 0.0f);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (const AnimatorController* c = controller.Get())
+        if (int i = c->ParameterIndex(name); i >= 0) values[std::size_t(i)] = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const AnimatorController* c = controller.Get();
+    int i = c ? c->ParameterIndex(name) : -1;
+    return i >= 0 && values[std::size_t(i)] != 0.0f;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (const AnimatorController* c = controller.Get())
+        if (int i = c->ParameterIndex(name); i >= 0) values[std::size_t(i)] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const AnimatorController* c = controller.Get();
+    int i = c ? c->ParameterIndex(name) : -1;
+    return i >= 0 ? values[std::size_t(i)] : 0.0f;
+}
+
+void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
+void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
+
+float Animator::StateLength(int state) const {
+    const AnimatorController* c = controller.Get();
+    if (!c || state < 0) return 0.0f;
+    const AnimationClip* clip = c->states[std::size_t(state)].clip;
+    return clip ? clip->Length() : 0.0f;
+}
+
+float Animator::NormalizedTime() const {
+    int s = next >= 0 ? next : current;
+    float length = StateLength(s);
+    float t = next >= 0 ? nextTime : currentTime;
+    return length > 0.0f ? t / length : 0.0f;
+}
+
+std::string_view Animator::CurrentStateName() const {
+    const AnimatorController* c = controller.Get();
+    int s = next >= 0 ? next : current;
+    return c && s >= 0 ? std::string_view(c->states[std::size_t(s)].name) : std::string_view();
+}
+
+void Animator::Enter(int state, float time) {
+    current = state;
+    currentTime = time;
+    next = -1;
+    SampleNow();
+}
+
+void Animator::StartTransition(int state, float duration) {
+    if (duration <= 0.0f) {
+        Enter(state, 0.0f);
+        return;
+    }
+    next = state;
+    nextTime = 0.0f;
+    fadeDuration = duration;
+    fadeElapsed = 0.0f;
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
+    const AnimatorController* c = controller.Get();
+    int s = c ? c->StateIndex(state) : -1;
+    if (s < 0) return;
+    Enter(s, normalizedTime * StateLength(s));
+}
+
+void Animator::CrossFade(std::string_view state, float seconds) {
+    const AnimatorController* c = controller.Get();
+    int s = c ? c->StateIndex(state) : -1;
+    if (s < 0) return;
+    if (current < 0) {
+        Enter(s, 0.0f);
+        return;
+    }
+    StartTransition(s, seconds);
+}
+
+bool Animator::Passes(const AnimatorTransition& t, float previousNormalized) const {
+    if (t.from >= 0 && t.from != current) return false;
+    if (t.from < 0 && !t.canTransitionToSelf && t.to == current) return false;
+    for (const TransitionCondition& c : t.conditions) {
+        float v = values[std::size_t(c.parameter)];
+        bool ok = c.mode == ConditionMode::If      ? v != 0.0f
+                  : c.mode == ConditionMode::IfNot ? v == 0.0f
+                  : c.mode == ConditionMode::Greater ? v > c.threshold
+                                                     : v < c.threshold;
+        if (!ok) return false;
+    }
+    if (t.hasExitTime) {
+        float length = StateLength(current);
+        float now = length > 0.0f ? currentTime / length : 1.0f;
+        const AnimatorState& s = controller.Get()->states[std::size_t(current)];
+        bool looping = s.clip && s.clip->loop;
+        // A looping state passes its exit time once per loop; others once and for good.
+        if (looping && t.exitTime < 1.0f)
+            return std::floor(previousNormalized - t.exitTime) < std::floor(now - t.exitTime);
+        return now >= t.exitTime;
+    }
+    return true;
+}
+
+void Animator::Consume(const AnimatorTransition& t) {
+    const AnimatorController* c = controller.Get();
+    for (const TransitionCondition& cond : t.conditions)
+        if (c->parameters[std::size_t(cond.parameter)].type == ParameterType::Trigger) values[std::size_t(cond.parameter)] = 0.0f;
+}
+
+void Animator::Advance(float dt) {
+    const AnimatorController* c = controller.Get();
+    if (!c || current < 0) return;
+    float step = dt * speed;
+    float length = StateLength(current);
+    float before = length > 0.0f ? currentTime / length : 0.0f;
+    currentTime += step * c->states[std::size_t(current)].speed;
+    if (next >= 0) {
+        nextTime += step * c->states[std::size_t(next)].speed;
+        fadeElapsed += step;
+        if (fadeElapsed >= fadeDuration) {
+            current = next;
+            currentTime = nextTime;
+            next = -1;
+        }
+    } else {
+        for (const AnimatorTransition& t : c->transitions) {
+            if (!Passes(t, before)) continue;
+            Consume(t);
+            StartTransition(t.to, t.duration);
+            break;
+        }
+    }
+    SampleNow();
+}
+
+void Animator::SampleNow() {
+    const AnimatorController* c = controller.Get();
+    if (!c || current < 0) return;
+    const AnimationClip* from = c->states[std::size_t(current)].clip;
+    GameObject& root = GetGameObject();
+    if (next < 0) {
+        if (from) {
+            from->Evaluate(currentTime, fromSample);
+            from->Apply(root, fromSample, 1.0f);
+        }
+        return;
+    }
+    // Cross-fade: the new state's curves weigh in more and more over the old one's.
+    const AnimationClip* to = c->states[std::size_t(next)].clip;
+    float w = fadeDuration > 0.0f ? std::min(fadeElapsed / fadeDuration, 1.0f) : 1.0f;
+    if (from) {
+        from->Evaluate(currentTime, fromSample);
+        from->Apply(root, fromSample, 1.0f);
+    }
+    if (to) {
+        to->Evaluate(nextTime, toSample);
+        to->Apply(root, toSample, w);
+    }
+}
+
+void Animator::Update() { Advance(GetScene().GetTime().DeltaTime()); }
+
+} // namespace db

@@ -1,0 +1,72 @@
+#pragma once
+// Plays an AnimatorController on its object: keeps the parameter values, moves between
+// states by the controller's transitions each frame (game time × speed), cross-fades clip
+// curves over a transition's duration (the sprite frame switches at the half-way point) and
+// samples the current clips onto the object and its children. Triggers stay set until a
+// transition uses them or ResetTrigger clears them. Setting a parameter the controller does
+// not declare does nothing. A disabled animator holds its pose and state.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+
+namespace db {
+
+class Animator : public Component {
+public:
+    float speed = 1.0f;
+
+    const AnimatorController* Controller() const { return controller.Get(); }
+    void SetController(const AnimatorController* c);
+
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+
+    // Jumps to the state at once (normalizedTime: the fraction of its clip already played).
+    void Play(std::string_view state, float normalizedTime = 0.0f);
+    // Fades from the current state to the given one over `seconds` of game time.
+    void CrossFade(std::string_view state, float seconds);
+
+    // The state playing (the target once a transition has begun); "" without a controller.
+    std::string_view CurrentStateName() const;
+    bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
+    bool IsInTransition() const { return next >= 0; }
+    // Fraction of the current state's clip played (above 1 once looped or past the end).
+    float NormalizedTime() const;
+
+    // Advances by `dt` seconds of game time (Update calls it with the frame's time).
+    void Advance(float dt);
+
+    void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Reset();
+    void Enter(int state, float time);
+    void StartTransition(int state, float duration);
+    bool Passes(const AnimatorTransition& t, float previousNormalized) const;
+    void Consume(const AnimatorTransition& t);
+    float StateLength(int state) const;
+    void SampleNow();
+
+    AssetRef<AnimatorController> controller;
+    std::vector<float> values;
+    int current = -1;
+    float currentTime = 0.0f;
+    int next = -1;
+    float nextTime = 0.0f;
+    float fadeDuration = 0.0f;
+    float fadeElapsed = 0.0f;
+    ClipSample fromSample, toSample;
+};
+
+} // namespace db

@@ -1,0 +1,182 @@
+// Packs the rasterised art into atlas pages for the renderer.
+//
+//   atlas_pack MANIFEST PNG_ROOT OUT_DIR NAME...
+//
+// Each NAME ("creatures/jelly_bell_00") is read from PNG_ROOT/NAME.png; its pivot comes from
+// the art manifest (centre when the manifest does not list it). Sprites of one art group
+// share pages so that a character's frames batch together. Pixels are premultiplied by
+// alpha (no dark fringes when filtered) and each sprite's border pixels are repeated into
+// its padding so that filtering at the edge does not pick up a neighbour. Sprites larger
+// than a page are scaled down to fit and get a smaller pixels-per-unit to keep their world
+// size. Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+#include <stb_image_resize.h>
+#include <stb_image_write.h>
+#include <stb_rect_pack.h>
+
+namespace {
+
+constexpr int kPage = 2048; // the largest texture that every GLES 3.0 device takes
+constexpr int kPad = 2;
+
+struct Image {
+    std::string name;
+    std::string group;
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    float ppu = 100.0f;
+    float pivotX = 0.5f, pivotY = 0.5f;
+    int page = -1, x = 0, y = 0; // top-left in the page, as stored in the PNG
+};
+
+bool Fail(const std::string& what) {
+    std::fprintf(stderr, "atlas_pack: %s\n", what.c_str());
+    return false;
+}
+
+bool Load(Image& img, const std::string& file) {
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &img.w, &img.h, &channels, 4);
+    if (!data) return Fail("cannot read " + file + ": " + stbi_failure_reason());
+    img.rgba.assign(data, data + std::size_t(img.w) * std::size_t(img.h) * 4);
+    stbi_image_free(data);
+    const int limit = kPage - 2 * kPad;
+    if (img.w > limit || img.h > limit) {
+        float s = std::min(float(limit) / float(img.w), float(limit) / float(img.h));
+        int nw = std::max(1, int(float(img.w) * s)), nh = std::max(1, int(float(img.h) * s));
+        std::vector<unsigned char> out(std::size_t(nw) * std::size_t(nh) * 4);
+        stbir_resize_uint8(img.rgba.data(), img.w, img.h, 0, out.data(), nw, nh, 0, 4);
+        img.ppu *= float(nw) / float(img.w);
+        img.w = nw;
+        img.h = nh;
+        img.rgba = std::move(out);
+    }
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+        unsigned a = img.rgba[i + 3];
+        for (int k = 0; k < 3; ++k) img.rgba[i + std::size_t(k)] = static_cast<unsigned char>((img.rgba[i + std::size_t(k)] * a + 127) / 255);
+    }
+    return true;
+}
+
+void Blit(std::vector<unsigned char>& page, const Image& img) {
+    // The sprite plus its border repeated kPad pixels outwards.
+    for (int y = -kPad; y < img.h + kPad; ++y) {
+        int sy = std::clamp(y, 0, img.h - 1);
+        for (int x = -kPad; x < img.w + kPad; ++x) {
+            int sx = std::clamp(x, 0, img.w - 1);
+            const unsigned char* src = &img.rgba[(std::size_t(sy) * std::size_t(img.w) + std::size_t(sx)) * 4];
+            unsigned char* dst = &page[(std::size_t(img.y + y) * kPage + std::size_t(img.x + x)) * 4];
+            std::copy(src, src + 4, dst);
+        }
+    }
+}
+
+// Packs the images of one group into as many pages as they need, numbering from firstPage.
+int PackGroup(std::vector<Image*>& images, int firstPage) {
+    int page = firstPage;
+    std::vector<Image*> left = images;
+    while (!left.empty()) {
+        std::vector<stbrp_node> nodes(kPage);
+        stbrp_context ctx;
+        stbrp_init_target(&ctx, kPage, kPage, nodes.data(), int(nodes.size()));
+        std::vector<stbrp_rect> rects(left.size());
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            rects[i].id = int(i);
+            rects[i].w = left[i]->w + 2 * kPad;
+            rects[i].h = left[i]->h + 2 * kPad;
+        }
+        stbrp_pack_rects(&ctx, rects.data(), int(rects.size()));
+        std::vector<Image*> rest;
+        for (const stbrp_rect& r : rects) {
+            Image* img = left[std::size_t(r.id)];
+            if (r.was_packed) {
+                img->page = page;
+                img->x = r.x + kPad;
+                img->y = r.y + kPad;
+            } else {
+                rest.push_back(img);
+            }
+        }
+        left = rest;
+        ++page;
+    }
+    return page;
+}
+
+bool Run(int argc, char** argv) {
+    if (argc < 4) return Fail("usage: atlas_pack MANIFEST PNG_ROOT OUT_DIR NAME...");
+    const std::string manifestFile = argv[1], pngRoot = argv[2], outDir = argv[3];
+    nlohmann::json manifest;
+    {
+        std::ifstream in(manifestFile);
+        if (!in) return Fail("cannot read " + manifestFile);
+        manifest = nlohmann::json::parse(in, nullptr, false, true);
+        if (manifest.is_discarded() || !manifest.is_object()) return Fail(manifestFile + " is not a JSON object");
+    }
+    float ppu = manifest.value("pixelsPerUnit", 100.0f);
+    const nlohmann::json sprites = manifest.value("sprites", nlohmann::json::object());
+
+    std::vector<Image> images(std::size_t(argc - 4));
+    for (int i = 4; i < argc; ++i) {
+        Image& img = images[std::size_t(i - 4)];
+        img.name = argv[i];
+        img.group = img.name.substr(0, img.name.find('/'));
+        img.ppu = ppu;
+        if (auto s = sprites.find(img.name); s != sprites.end() && s->contains("pivot")) {
+            img.pivotX = (*s)["pivot"].at(0).get<float>();
+            img.pivotY = (*s)["pivot"].at(1).get<float>();
+        }
+        if (!Load(img, pngRoot + "/" + img.name + ".png")) return false;
+    }
+    std::map<std::string, std::vector<Image*>> groups;
+    for (Image& img : images) groups[img.group].push_back(&img);
+    int pages = 0;
+    for (auto& [group, list] : groups) {
+        // Tall ones first pack tighter.
+        std::sort(list.begin(), list.end(), [](const Image* a, const Image* b) {
+            return a->h != b->h ? a->h > b->h : a->name < b->name;
+        });
+        pages = PackGroup(list, pages);
+    }
+
+    nlohmann::json table;
+    table["pixelsPerUnit"] = ppu;
+    table["pages"] = nlohmann::json::array();
+    for (int p = 0; p < pages; ++p) {
+        // Pages are cropped to the height they use, to save memory and disk.
+        int used = 1;
+        for (const Image& img : images)
+            if (img.page == p) used = std::max(used, img.y + img.h + kPad);
+        std::vector<unsigned char> page(std::size_t(kPage) * kPage * 4, 0);
+        for (const Image& img : images)
+            if (img.page == p) Blit(page, img);
+        std::string file = "atlas_" + std::to_string(p) + ".png";
+        if (!stbi_write_png((outDir + "/" + file).c_str(), kPage, used, 4, page.data(), kPage * 4))
+            return Fail("cannot write " + outDir + "/" + file);
+        table["pages"].push_back({{"file", file}, {"size", {kPage, used}}});
+        for (Image& img : images)
+            if (img.page == p) img.y = used - (img.y + img.h); // to bottom-left origin
+    }
+    table["sprites"] = nlohmann::json::object();
+    for (const Image& img : images) {
+        nlohmann::json s = {{"page", img.page}, {"rect", {img.x, img.y, img.w, img.h}}, {"pivot", {img.pivotX, img.pivotY}}};
+        if (img.ppu != ppu) s["pixelsPerUnit"] = img.ppu;
+        table["sprites"][img.name] = s;
+    }
+    std::ofstream out(outDir + "/atlas.json");
+    out << table.dump(1) << "\n";
+    if (!out) return Fail("cannot write " + outDir + "/atlas.json");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return Run(argc, argv) ? 0 : 1; }
