@@ -19,7 +19,6 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/data/Template.h"
 #include "platform/anim/AnimModule.h"
-#include "platform/gfx/Camera.h"
 #include "platform/gfx/GfxModule.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/HeadlessContext.h"
