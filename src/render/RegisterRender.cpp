@@ -10,6 +10,7 @@
 #include "render/LightManager.h"
 #include "render/LightTest.h"
 #include "render/OffsetToAspect.h"
+#include "render/ParticleSpawner.h"
 #include "render/PolypStopper.h"
 #include "render/PotSound.h"
 #include "render/PulsatingLight.h"
@@ -54,6 +55,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<rotationbooster>("rotationbooster");
     ComponentRegistry::Register<RemoveOnLowEnd>("RemoveOnLowEnd");
     ComponentRegistry::Register<HideOnPlatform>("HideOnPlatform");
+    ComponentRegistry::Register<ParticleSpawner>("ParticleSpawner");
     ComponentRegistry::Register<PotSound>("PotSound");
     ComponentRegistry::Register<SoundPlayer>("SoundPlayer");
     ComponentRegistry::Register<SubTrigger>("SubTrigger");
