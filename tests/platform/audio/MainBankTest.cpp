@@ -63,29 +63,38 @@ TEST_F(MainBank, EveryEventRecordsAudibleAndUnclipped) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / "deepbreath_audio_main";
     fs::create_directories(dir);
+    Scene scene;
+    AudioSystem audio(AudioSystem::Output::Null);
+    scene.AddSystem(audio);
+    auto bank = AudioBank::Load("Main");
+    bank->startEvents.clear(); // each recording holds its event alone
+    audio.AddBank(std::move(bank));
     for (const char* name : kEvents) {
+        // Deep under water, a stroke just now: where every sound of the bank is heard.
+        audio.SetParameter("Boost", 0.0f, nullptr);
+        audio.SetParameter("Depth", 1.0f, nullptr);
+        audio.SetParameter("Submerged", 1.0f, nullptr);
+        audio.SetParameter("Paused", 0.0f, nullptr);
         std::string path = (dir / (std::string(name) + ".wav")).string();
-        {
-            Scene scene;
-            AudioSystem audio(AudioSystem::Output::Null);
-            scene.AddSystem(audio);
-            audio.LoadBank("Main");
-            audio.SetParameter("Boost", 0.0f, nullptr); // a stroke just now, so the whoosh sounds
-            std::string error;
-            ASSERT_TRUE(audio.RecordTo(path, error)) << error;
-            GameObject& on = scene.CreateObject("Source");
-            audio.SetParameter("Oxygen", 0.3f, &on);
-            audio.PostEvent(name, &on);
-            for (int i = 0; i < 60; ++i) scene.Frame(1.0f / 60.0f);
-            ASSERT_TRUE(audio.FinishRecording(error)) << error;
-            scene.RemoveSystem(audio);
-        }
+        std::string error;
+        ASSERT_TRUE(audio.RecordTo(path, error)) << error;
+        GameObject& on = scene.CreateObject("Source");
+        audio.SetParameter("Oxygen", 0.3f, &on);
+        audio.PostEvent(name, &on);
+        for (int i = 0; i < 180; ++i) scene.Frame(1.0f / 60.0f); // the beds fade in over 3 s
+        ASSERT_TRUE(audio.FinishRecording(error)) << error;
+        // Loops end with their object; the longest one-shots are over within four seconds.
+        scene.Destroy(on);
+        for (int i = 0; i < 240; ++i) scene.Frame(1.0f / 60.0f);
+        ASSERT_EQ(audio.ActiveVoices(), 0) << name;
+
         std::vector<float> s = ReadWav(path);
-        ASSERT_EQ(s.size(), size_t(2 * kMixRate)) << name; // one second, stereo
+        ASSERT_EQ(s.size(), size_t(2 * 3 * kMixRate)) << name; // three seconds, stereo
         test::Levels l = test::Measure(s);
         EXPECT_GT(l.peak, 0.02) << name;
         EXPECT_LT(l.peak, 1.0) << name;
     }
+    scene.RemoveSystem(audio);
     fs::remove_all(dir);
 }
 
