@@ -28,7 +28,13 @@ void Image::Draw(UiDrawList& list) {
             area = {area.Center() - size * 0.5f, size};
         }
     }
-    list.quads.push_back({area, FinalColor(), s, nullptr, &GetGameObject()});
+    UiQuad q{area, FinalColor()};
+    if (s) {
+        q.texture = s->GetTexture();
+        q.uv = s->UVRect();
+    }
+    q.source = &GetGameObject();
+    list.quads.push_back(q);
 }
 
 } // namespace db

@@ -75,7 +75,8 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    hovered = pressed = false;
+    hovered = pressed = hasSelection = false;
+    // Hidden with the selection: the event system lets go of it (and deselects it).
     if (EventSystem* es = EventSystem::Current(); es && es->CurrentSelectedGameObject() == &GetGameObject())
         es->SetSelectedGameObject(nullptr);
     RefreshLook();
@@ -85,10 +86,7 @@ bool Selectable::IsInteractable() const {
     return interactable && CanvasGroup::EffectOn(GetGameObject()).interactable;
 }
 
-bool Selectable::IsSelected() const {
-    const EventSystem* es = EventSystem::Current();
-    return es && es->CurrentSelectedGameObject() == &GetGameObject();
-}
+bool Selectable::IsSelected() const { return hasSelection; }
 
 SelectionState Selectable::State() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -198,8 +196,15 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     RefreshLook();
 }
 
-void Selectable::OnSelect() { RefreshLook(); }
-void Selectable::OnDeselect() { RefreshLook(); }
+void Selectable::OnSelect() {
+    hasSelection = true;
+    RefreshLook();
+}
+
+void Selectable::OnDeselect() {
+    hasSelection = false;
+    RefreshLook();
+}
 
 void Selectable::OnMove(MoveDirection direction) {
     if (Selectable* next = Find(direction)) next->Select();

@@ -105,6 +105,7 @@ private:
 
     bool hovered = false;
     bool pressed = false;
+    bool hasSelection = false; // between OnSelect and OnDeselect
 };
 
 } // namespace db

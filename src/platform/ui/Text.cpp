@@ -70,11 +70,30 @@ const TextBitmap& Text::Bitmap(float pixelScale) {
     return bitmap;
 }
 
+const Texture* Text::GetTexture(float pixelScale) {
+    const TextBitmap& b = Bitmap(pixelScale);
+    if (b.width == 0 || b.height == 0) return nullptr;
+    if (!texture || textureVersion != b.version) {
+        // Premultiplied white: every channel is the coverage. Texture rows run bottom-up.
+        std::vector<std::uint8_t> rgba(static_cast<size_t>(b.width) * b.height * 4);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                unsigned char c = b.At(x, b.height - 1 - y);
+                std::uint8_t* px = &rgba[(static_cast<size_t>(y) * b.width + x) * 4];
+                px[0] = px[1] = px[2] = px[3] = c;
+            }
+        texture = std::make_unique<Texture>(glm::ivec2(b.width, b.height), std::move(rgba));
+        textureVersion = b.version;
+    }
+    return texture.get();
+}
+
 void Text::Draw(UiDrawList& list) {
     const RectTransform* r = Rect();
     if (!r) return;
-    const TextBitmap& b = Bitmap(r->PixelScale().y);
-    if (b.width == 0 || b.height == 0) return;
+    const Texture* t = GetTexture(r->PixelScale().y);
+    const TextBitmap& b = bitmap;
+    if (!t) return;
     UiRect area = r->ScreenRect();
     glm::vec2 size{static_cast<float>(b.width), static_cast<float>(b.height)};
     float fx = HorizontalFraction(alignment);
@@ -82,7 +101,7 @@ void Text::Draw(UiDrawList& list) {
     glm::vec2 at = area.min + (area.size - size) * glm::vec2(fx, fy);
     // Whole pixels keep the glyphs crisp.
     at = glm::floor(at + glm::vec2(0.5f));
-    list.quads.push_back({UiRect{at, size}, FinalColor(), nullptr, &b, &GetGameObject()});
+    list.quads.push_back({UiRect{at, size}, FinalColor(), t, glm::vec4(0, 0, 1, 1), &b, &GetGameObject()});
 }
 
 } // namespace db

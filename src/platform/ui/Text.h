@@ -3,11 +3,13 @@
 // rectangle and wrapped to its width (or left to overflow). The glyphs are rendered into a
 // coverage bitmap at the screen's pixel size, kept until the string, the font, the size or
 // the wrapping width changes; colour and alpha changes cost no redraw.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Fields.h"
+#include "platform/gfx/Texture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLayout.h"
@@ -40,6 +42,8 @@ public:
     // Renders the bitmap if anything it depends on changed; returns it (empty without a
     // usable font or text). `pixelScale` is screen pixels per canvas unit.
     const TextBitmap& Bitmap(float pixelScale);
+    // The bitmap as a white texture with the coverage as alpha, remade when it changes.
+    const Texture* GetTexture(float pixelScale);
     // The lines of the last rendering.
     const std::vector<TextLine>& Lines() const { return lines; }
     // How often the bitmap was rendered (to check the cache).
@@ -57,6 +61,8 @@ private:
     };
     Key rendered;
     TextBitmap bitmap;
+    std::unique_ptr<Texture> texture;
+    unsigned textureVersion = 0;
     std::vector<TextLine> lines;
     int renderCount = 0;
 };

@@ -1,25 +1,28 @@
 #pragma once
-// What the user interface wants drawn this frame, back to front, in screen pixels: plain
-// or sprite-textured quads and text bitmaps, each with its final colour (tint and canvas
-// group alpha applied). Building the list needs no GL, so layout and looks are testable
-// headless; the renderer turns it into draw calls.
+// What the user interface wants drawn this frame, back to front, in screen pixels: plain,
+// sprite-textured and text quads, each with its final colour (tint and canvas group alpha
+// applied). Building the list needs no GL, so layout and looks are testable headless;
+// UiRenderer turns it into the renderer's overlay geometry.
 #include <cstdint>
 #include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "platform/core/Color.h"
 #include "platform/ui/RectTransform.h"
 
 namespace db {
 
-class Sprite;
 class GameObject;
+class Texture;
 struct TextBitmap;
 
 struct UiQuad {
     UiRect rect;
     Color color;
-    const Sprite* sprite = nullptr;    // null: a plain colour (unless text is set)
-    const TextBitmap* text = nullptr;  // coverage bitmap of a text, tinted by color
+    const Texture* texture = nullptr;   // null: plain colour
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // x min, y min, x max, y max
+    const TextBitmap* text = nullptr;   // set for texts: the glyph coverage drawn
     const GameObject* source = nullptr; // the element that asked for it
 };
 
