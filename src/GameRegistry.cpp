@@ -1,5 +1,7 @@
 #include "GameRegistry.h"
 
+#include "boss/RegisterBoss.h"
+#include "creatures/RegisterCreatures.h"
 #include "localization/RegisterLocalization.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -8,6 +10,8 @@ namespace deepbreath {
 void RegisterGameComponents() {
     // Each game subsystem adds its components here as it lands.
     RegisterLocalizationComponents();
+    RegisterCreaturesComponents();
+    RegisterBossComponents();
 }
 
 db::GameHooks MakeGameHooks() {

@@ -14,10 +14,10 @@
 #include "platform/core/Color.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Ref.h"
+#include "platform/gfx/Material.h"
 
 namespace db {
 class Collider;
-class Material;
 class ParticleSystem;
 class TrailRenderer;
 } // namespace db

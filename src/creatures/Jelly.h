@@ -192,6 +192,9 @@ private:
     void SetLightIntensity(float intensity);
     float LightIntensity() const;
     void SetMaterialFlash(float amount);
+    void SetFlashFx(bool on);
+    void SetTranslucency(float amount);
+    void ClearTrails();
 
     void SeriouslyLetGo(const glm::vec2& dir);
     db::Routine SoftBounceRoutine(glm::vec2 epicenter, float powerMultiplier, float deltaTime);
