@@ -1,0 +1,121 @@
+// The effects of the progression that act on the whole screen or on all creatures at once:
+// camera shakes, the lightning flash and the mass kill of the jellyfish.
+#include <algorithm>
+
+#include "boss/Boss.h"
+#include "boss/Head.h"
+#include "creatures/Jelly.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Scene.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/LineRenderer.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "progression/ProgressionHandler.h"
+#include "render/LightTest.h"
+
+namespace deepbreath {
+
+namespace {
+
+void SetBossFlash(Boss* boss, float amount) {
+    if (!boss) return;
+    if (db::SpriteRenderer* sr = boss->sprite.Get()) sr->GetMaterial()->SetFloat("_Flash", amount);
+}
+
+} // namespace
+
+void ProgressionHandler::ShakeScreen(const ScreenShake& shake, float magnitude) {
+    ScreenShake copy = ScreenShake::StartedFrom(shake, GetScene().GetTime().GameTime());
+    copy.magnitude = magnitude;
+    StartRoutine(RunShake(copy));
+}
+
+db::Routine ProgressionHandler::RunShake(ScreenShake shake) {
+    currentShakes.push_back(shake);
+    co_await db::WaitSeconds(shake.duration);
+    // Shakes that share start, length and strength end together, so any of them may go.
+    auto same = [&shake](const ScreenShake& s) {
+        return s.startTime == shake.startTime && s.duration == shake.duration && s.magnitude == shake.magnitude;
+    };
+    auto it = std::find_if(currentShakes.begin(), currentShakes.end(), same);
+    if (it != currentShakes.end()) currentShakes.erase(it);
+}
+
+glm::vec3 ProgressionHandler::ShakeOffset() const {
+    const double now = GetScene().GetTime().GameTime();
+    glm::vec3 offset(0.0f);
+    for (const ScreenShake& s : currentShakes) offset += s.Offset(now);
+    return offset;
+}
+
+void ProgressionHandler::Flash() {
+    flashTimer = flashDuration;
+    if (!BossWaveIsCurrent()) {
+        if (LightTest* light = flash.Get()) {
+            const float h = cam ? cam->orthographicSize : 5.0f;
+            light->GetTransform().SetLocalPosition(glm::vec3(0.0f, -(h + 5.0f), 0.0f));
+        }
+    }
+    ShakeScreen(flashShake, NormalisedDepth());
+    db::Audio::PostEvent(s_revive, &GetGameObject());
+}
+
+void ProgressionHandler::UpdateFlash() {
+    const float d = NormalisedDepth();
+    LightTest* light = flash.Get();
+    if (flashTimer <= 0.0f) {
+        if (light) {
+            light->SetEnabled(false);
+            light->range = 0.0f;
+        }
+        SetBossFlash(boss, 0.0f);
+        for (const auto& streak : flashStreaks)
+            if (db::LineRenderer* line = streak.Get()) line->GetGameObject().SetActive(false);
+        return;
+    }
+    const float t = 1.0f - flashTimer / flashDuration;
+    const float curve = flashCurve.Evaluate(t);
+    const float intensity = flashIntensityCurve.Evaluate(t);
+    if (light) {
+        light->SetEnabled(true);
+        light->range = curve * flashRange * flashOverDepthCurve.Evaluate(d);
+        light->intensity = intensity * flashIntensity;
+    }
+    const float streakScale = curve * intensity * flashOverDepthCurve.Evaluate(-d);
+    for (size_t i = 0; i < flashStreaks.size(); ++i) {
+        db::LineRenderer* line = flashStreaks[i].Get();
+        if (!line) continue;
+        line->GetGameObject().SetActive(true);
+        const db::Color authored = i < flashStreakColors.size() ? flashStreakColors[i] : db::Color::White();
+        line->startColor = authored * streakScale;
+        SetBossFlash(boss, 2.0f * curve * intensity);
+    }
+    // The timer falls by frame time / flashDuration: a flash lasts flashDuration squared.
+    flashTimer -= GetScene().GetTime().DeltaTime() / flashDuration;
+}
+
+void ProgressionHandler::KillAllJellies() {
+    const glm::vec2 epicenter = boss ? boss->GetTransform().Position2D() : glm::vec2(0.0f);
+    const std::vector<Jelly*> plain(activeJellies);
+    for (Jelly* jelly : plain) {
+        if (Head* head = jelly->GetHead()) {
+            jelly->Die(false);
+            head->InstantDeath();
+            jelly->Bounce(epicenter, 1.0f);
+        } else {
+            jelly->Explode();
+        }
+    }
+    const std::vector<Jelly*> poisonous(activePoisonJellies);
+    for (Jelly* jelly : poisonous) {
+        if (jelly->HasHead()) {
+            jelly->Die(false);
+            jelly->Bounce(epicenter, 1.0f);
+        } else {
+            jelly->Explode();
+        }
+    }
+}
+
+} // namespace deepbreath
