@@ -1,0 +1,201 @@
+#include "OffscreenGL.h"
+
+#include "platform/gfx/LineRenderer.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/ParticleSystem.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "platform/gfx/TrailRenderer.h"
+
+namespace db::testing {
+namespace {
+
+class EffectRender : public OffscreenGL {
+protected:
+    SpriteRenderer& Quad(glm::vec2 at, glm::vec2 scale, Color color, const Material* m = nullptr) {
+        GameObject& o = scene.CreateObject("Quad");
+        o.GetTransform().SetPosition({at, 0.0f});
+        o.GetTransform().SetLocalScale({scale, 1.0f});
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.SetSprite(&WhiteSprite());
+        r.color = color;
+        if (m) r.SetSharedMaterial(const_cast<Material*>(m));
+        return r;
+    }
+    // The light array as the game packs it: viewport position, range, intensity.
+    void Light(Material& m, glm::vec2 world, float range, float intensity) {
+        glm::vec3 v = camera->WorldToViewportPoint({world, 0.0f});
+        std::vector<glm::vec4> lights(8, glm::vec4(-1000, 0, 0, 0));
+        lights[0] = {v.x, v.y, range, intensity};
+        glm::vec2 half = camera->HalfExtents();
+        m.SetVectorArray("_Lights", lights);
+        m.SetFloat("_NormalizedScreenHeight", half.y / 5.0f);
+        m.SetFloat("_NormalizedScreenWidth", half.x / 5.0f);
+    }
+};
+
+TEST_F(EffectRender, ALitSpriteIsBrighterNearItsLightThanFarFromIt) {
+    MakeCamera();
+    Material lit("test-lit", "SpriteLit");
+    lit.SetFloat("_Ambient", 0.1f);
+    lit.SetFloat("_MaxLight", 4.0f);
+    Quad({0, 0}, {4.0f, 9.0f}, Color{0.5f, 0.5f, 0.5f, 1}, &lit);
+    Light(lit, {0.0f, 2.0f}, 3.0f, 1.0f);
+    RenderFrame();
+    int nearLight = Brightness(PixelAtWorld({0.0f, 2.0f}));
+    int halfWay = Brightness(PixelAtWorld({0.0f, 0.5f}));
+    int farAway = Brightness(PixelAtWorld({0.0f, -3.0f}));
+    EXPECT_GT(nearLight, halfWay + 60);
+    EXPECT_GT(halfWay, farAway + 10);
+    // Beyond the range only the ambient light is left: 0.5 × 0.1.
+    EXPECT_NEAR(PixelAtWorld({0.0f, -3.0f}).r, 13, 3);
+}
+
+TEST_F(EffectRender, MaxLightCapsTheLightAndManyLightsReadsTheLongerArray) {
+    MakeCamera();
+    Material lit("test-lit", "SpriteLit");
+    lit.SetFloat("_Ambient", 0.0f);
+    lit.SetFloat("_MaxLight", 0.5f);
+    Quad({0, 0}, {4.0f, 9.0f}, Color::White(), &lit);
+    Light(lit, {0.0f, 0.0f}, 3.0f, 4.0f);
+    RenderFrame();
+    EXPECT_NEAR(PixelAtWorld({0.0f, 0.0f}).r, 128, 3);
+    // A light in slot 12 counts only with MANYLIGHTS.
+    std::vector<glm::vec4> lights(16, glm::vec4(-1000, 0, 0, 0));
+    lights[12] = {0.5f, 0.5f, 3.0f, 4.0f};
+    lit.SetVectorArray("_Lights", lights);
+    RenderFrame();
+    EXPECT_LT(PixelAtWorld({0.0f, 0.0f}).r, 3);
+    lit.EnableKeyword("MANYLIGHTS");
+    RenderFrame();
+    EXPECT_NEAR(PixelAtWorld({0.0f, 0.0f}).r, 128, 3);
+}
+
+TEST_F(EffectRender, BrightnessFogAndFlashChangeTheSprite) {
+    MakeCamera();
+    Material lit("test-lit", "SpriteLit");
+    lit.SetFloat("_Ambient", 1.0f);
+    Quad({0, 0}, {4.0f, 9.0f}, Color{0.5f, 0.5f, 0.5f, 1}, &lit);
+    struct Case { const char* property; glm::vec4 value; glm::ivec3 expected; };
+    const Case cases[] = {
+        {"_GlobalBrightness", {0.5f, 0, 0, 0}, {64, 64, 64}},
+        {"_GlobalBrightness", {0.0f, 0, 0, 0}, {0, 0, 0}},
+        {"_OverlayColor", {0.0f, 0.0f, 1.0f, 0.5f}, {64, 64, 191}},
+        {"_OverlayColor", {0.0f, 1.0f, 0.0f, 1.0f}, {0, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        Material copy = lit;
+        if (c.value.y == 0 && c.value.z == 0 && c.value.w == 0) lit.SetFloat(c.property, c.value.x);
+        else lit.SetVector(c.property, c.value);
+        RenderFrame();
+        Rgba p = PixelAtWorld({0, 0});
+        EXPECT_NEAR(p.r, c.expected.x, 3) << c.property;
+        EXPECT_NEAR(p.g, c.expected.y, 3) << c.property;
+        EXPECT_NEAR(p.b, c.expected.z, 3) << c.property;
+        lit = copy;
+    }
+    lit.SetFloat("_Flash", 1.0f);
+    RenderFrame();
+    EXPECT_GT(PixelAtWorld({0, 0}).r, 200);
+}
+
+TEST_F(EffectRender, TranslucentBodiesLetTheBackgroundThroughByTheirEffectAmount) {
+    MakeCamera(5.0f, Color{0.0f, 0.0f, 1.0f, 1.0f});
+    Material body("test-body", "SpriteLit");
+    body.EnableKeyword("TRANSLUCENT");
+    body.SetFloat("_Ambient", 1.0f);
+    body.SetVector("_Rect", {0, 0, 1, 1});
+    Quad({0, 0}, {4.0f, 4.0f}, Color{1, 0, 0, 1}, &body);
+    RenderFrame();
+    EXPECT_LT(PixelAtWorld({0, 0}).b, 3);
+    body.SetFloat("_EffectAmount", 1.0f);
+    RenderFrame();
+    Rgba middle = PixelAtWorld({0, 0});
+    EXPECT_GT(middle.b, 100);
+    EXPECT_LT(middle.r, 200);
+}
+
+TEST_F(EffectRender, TheWobbleMovesPixelsByItsStrength) {
+    MakeCamera();
+    // Stripes behind the full-view wobbler: vertical edges show horizontal movement.
+    for (int i = -5; i < 5; ++i) Quad({float(i) * 1.0f + 0.25f, 0.0f}, {0.5f, 10.0f}, Color::White()).sortingOrder = 0;
+    Material* wobble = Materials::Find("Wobble");
+    ASSERT_NE(wobble, nullptr);
+    SpriteRenderer& cover = Quad({0, 0}, {12.0f, 12.0f}, Color::White(), wobble);
+    cover.sortingOrder = 10;
+    auto frame = [&] {
+        RenderFrame(1.3f);
+        return pixels;
+    };
+    wobble->SetFloat("_BumpAmt", 0.0f);
+    std::vector<std::uint8_t> still = frame();
+    cover.GetGameObject().SetActive(false);
+    std::vector<std::uint8_t> plain = frame();
+    EXPECT_EQ(still, plain); // no strength: the picture as it is
+    cover.GetGameObject().SetActive(true);
+    wobble->SetFloat("_BumpAmt", 1.0f);
+    std::vector<std::uint8_t> moved = frame();
+    int changed = 0;
+    for (std::size_t i = 0; i < moved.size(); i += 4) changed += moved[i] != plain[i];
+    EXPECT_GT(changed, 200);
+    // Moving, not smearing: the stripes keep their brightness overall.
+    long sumPlain = 0, sumMoved = 0;
+    for (std::size_t i = 0; i < moved.size(); i += 4) sumPlain += plain[i], sumMoved += moved[i];
+    EXPECT_NEAR(double(sumMoved) / double(sumPlain), 1.0, 0.1);
+}
+
+TEST_F(EffectRender, AParticleBurstIsDrawnAroundTheEmitter) {
+    MakeCamera();
+    GameObject& o = scene.CreateObject("Burst");
+    o.GetTransform().SetPosition({1.0f, 1.0f, 0.0f});
+    auto& ps = o.AddComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.emission.rateOverTime = 0.0f;
+    ps.startSpeed = {2.0f, 2.0f};
+    ps.startSize = {0.6f, 0.6f};
+    ps.shapeAngle = 180.0f;
+    ps.startColor = Color{1, 1, 0, 1};
+    RenderFrame();
+    EXPECT_LT(Brightness(PixelAtWorld({1.0f, 1.0f})), 10);
+    ps.Emit(40);
+    ps.Simulate(0.25f);
+    RenderFrame();
+    // Flying out in every direction half a unit: a ring of yellow around the emitter.
+    int lit = 0;
+    for (float a = 0; a < 6.28f; a += 0.314f) {
+        Rgba p = PixelAtWorld({1.0f + 0.5f * std::cos(a), 1.0f + 0.5f * std::sin(a)});
+        lit += p.r > 100 && p.g > 100 && p.b < 60;
+    }
+    EXPECT_GT(lit, 8);
+    EXPECT_LT(Brightness(PixelAtWorld({-2.0f, -2.0f})), 10);
+}
+
+TEST_F(EffectRender, LinesAndTrailsDrawRibbonsInTheirColours) {
+    MakeCamera();
+    GameObject& lineObject = scene.CreateObject("Line");
+    auto& line = lineObject.AddComponent<LineRenderer>();
+    line.positions = {{-3, -2, 0}, {3, -2, 0}};
+    line.startWidth = line.endWidth = 0.4f;
+    line.startColor = Color{1, 0, 0, 1};
+    line.endColor = Color{0, 0, 1, 1};
+    GameObject& mover = scene.CreateObject("Mover");
+    auto& trail = mover.AddComponent<TrailRenderer>();
+    trail.time = 10.0f;
+    trail.startWidth = trail.endWidth = 0.4f;
+    trail.startColor = trail.endColor = Color{0, 1, 0, 1};
+    for (int i = 0; i <= 10; ++i) {
+        mover.GetTransform().SetPosition({-3.0f + 0.6f * float(i), 2.0f, 0.0f});
+        scene.Frame(0.05f);
+    }
+    RenderFrame();
+    Rgba left = PixelAtWorld({-2.8f, -2.0f}), right = PixelAtWorld({2.8f, -2.0f});
+    EXPECT_GT(left.r, 200);
+    EXPECT_GT(right.b, 200);
+    EXPECT_GT(PixelAtWorld({0.0f, 2.0f}).g, 200);
+    EXPECT_LT(Brightness(PixelAtWorld({0.0f, 2.6f})), 10);
+    trail.Clear();
+    RenderFrame();
+    EXPECT_LT(PixelAtWorld({0.0f, 2.0f}).g, 10);
+}
+
+} // namespace
+} // namespace db::testing

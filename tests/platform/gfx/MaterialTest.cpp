@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Scene.h"
+#include "platform/data/AssetPaths.h"
+#include "platform/data/DataError.h"
+#include "platform/gfx/GfxModule.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/SpriteRenderer.h"
+
+namespace db {
+namespace {
+
+TEST(Material, PropertiesOfEachKindReadBackAndUnsetOnesAreZero) {
+    Material m("m", "SpriteLit");
+    m.SetFloat("_GlobalBrightness", 0.75f);
+    m.SetColor("_OverlayColor", Color{0.1f, 0.2f, 0.3f, 0.4f});
+    m.SetVector("_Center", {1, 2, 3, 4});
+    std::vector<glm::vec4> lights(8, glm::vec4(-1000, 0, 0, 0));
+    lights[2] = {0.5f, 0.5f, 3.0f, 1.5f};
+    m.SetVectorArray("_Lights", lights);
+    EXPECT_FLOAT_EQ(m.GetFloat("_GlobalBrightness"), 0.75f);
+    EXPECT_EQ(m.GetColor("_OverlayColor"), (Color{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(m.GetVector("_Center"), glm::vec4(1, 2, 3, 4));
+    ASSERT_EQ(m.GetVectorArray("_Lights").size(), 8u);
+    EXPECT_EQ(m.GetVectorArray("_Lights")[2], glm::vec4(0.5f, 0.5f, 3.0f, 1.5f));
+    EXPECT_FLOAT_EQ(m.GetFloat("_Flash"), 0.0f);
+    EXPECT_TRUE(m.GetVectorArray("_Nothing").empty());
+    EXPECT_FALSE(m.HasProperty("_Flash"));
+}
+
+TEST(Material, KeywordsSwitchOnceAndEveryChangeRaisesTheVersion) {
+    Material m("m", "SpriteLit");
+    std::uint64_t v0 = m.Version();
+    m.EnableKeyword("MANYLIGHTS");
+    m.EnableKeyword("MANYLIGHTS");
+    m.EnableKeyword("ALPHA");
+    EXPECT_TRUE(m.IsKeywordEnabled("MANYLIGHTS"));
+    EXPECT_EQ(m.Keywords(), (std::vector<std::string>{"ALPHA", "MANYLIGHTS"}));
+    std::uint64_t v1 = m.Version();
+    EXPECT_GT(v1, v0);
+    m.DisableKeyword("MANYLIGHTS");
+    m.DisableKeyword("MANYLIGHTS");
+    EXPECT_FALSE(m.IsKeywordEnabled("MANYLIGHTS"));
+    EXPECT_GT(m.Version(), v1);
+    std::uint64_t v2 = m.Version();
+    m.SetFloat("_Flash", 1.0f);
+    EXPECT_GT(m.Version(), v2);
+}
+
+TEST(Material, SettingAnExistingPropertyReusesItsSlot) {
+    Material m("m", "SpriteLit");
+    std::vector<glm::vec4> lights(16, glm::vec4(0.0f));
+    m.SetVectorArray("_Lights", lights);
+    const glm::vec4* storage = m.GetVectorArray("_Lights").data();
+    lights[0].x = 1.0f;
+    m.SetVectorArray("_Lights", lights);
+    EXPECT_EQ(m.GetVectorArray("_Lights").data(), storage);
+    EXPECT_EQ(m.Properties().size(), 1u);
+}
+
+struct RendererMaterials : ::testing::Test {
+    Scene scene;
+    Material* shared = nullptr;
+    SpriteRenderer* a = nullptr;
+    SpriteRenderer* b = nullptr;
+    void SetUp() override {
+        shared = &Materials::Add(Material("test-shared", "SpriteLit"));
+        shared->SetFloat("_LitFactor", 0.25f);
+        a = &scene.CreateObject("a").AddComponent<SpriteRenderer>();
+        b = &scene.CreateObject("b").AddComponent<SpriteRenderer>();
+        a->SetSharedMaterial(shared);
+        b->SetSharedMaterial(shared);
+    }
+};
+
+TEST_F(RendererMaterials, ASharedMaterialChangesEveryRendererThatUsesIt) {
+    a->SharedMaterial()->SetFloat("_Flash", 2.0f);
+    EXPECT_EQ(b->SharedMaterial(), shared);
+    EXPECT_FLOAT_EQ(b->SharedMaterial()->GetFloat("_Flash"), 2.0f);
+}
+
+TEST_F(RendererMaterials, TheObjectsOwnMaterialIsACopyThatOthersDoNotSee) {
+    Material* own = a->GetMaterial();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(a->GetMaterial(), own); // made once
+    EXPECT_EQ(a->SharedMaterial(), own);
+    EXPECT_FLOAT_EQ(own->GetFloat("_LitFactor"), 0.25f);
+    own->SetFloat("_LitFactor", 1.0f);
+    EXPECT_FLOAT_EQ(shared->GetFloat("_LitFactor"), 0.25f);
+    EXPECT_FLOAT_EQ(b->SharedMaterial()->GetFloat("_LitFactor"), 0.25f);
+    // Going back to the shared one drops the copy.
+    a->SetSharedMaterial(shared);
+    EXPECT_FALSE(a->HasOwnMaterial());
+    EXPECT_EQ(a->SharedMaterial(), shared);
+}
+
+TEST_F(RendererMaterials, AssigningAMaterialGivesTheRendererItsOwnCopyOfIt) {
+    Material& convert = Materials::Add(Material("test-convert", "SpriteLit"));
+    a->SetMaterial(&convert);
+    ASSERT_TRUE(a->HasOwnMaterial());
+    a->SharedMaterial()->SetFloat("_LitFactor", 0.9f);
+    EXPECT_FLOAT_EQ(convert.GetFloat("_LitFactor"), 0.0f);
+    EXPECT_EQ(a->SharedMaterial()->ShaderName(), "SpriteLit");
+}
+
+struct MaterialFiles : ::testing::Test {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / "db_material_test";
+    void SetUp() override {
+        std::filesystem::create_directories(root / "materials");
+        AssetPaths::SetRoot(root.string());
+        Materials::Clear();
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(root);
+        Materials::Clear();
+        if (const char* a = std::getenv("DEEPBREATH_ASSETS")) AssetPaths::SetRoot(a);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "materials" / (name + ".json")) << text;
+    }
+};
+
+TEST_F(MaterialFiles, AFileGivesShaderBlendPropertiesAndKeywords) {
+    Write("Lit", R"({ // comments are fine
+        "shader": "SpriteLit", "blend": "additive",
+        "properties": {"_MaxLight": 4, "_OverlayColor": "#ff000080", "_Center": [1, 2, 3, 4],
+                       "_Lights": [[0.5, 0.5, 2, 1], [-1000, 0, 0, 0]]},
+        "keywords": ["MANYLIGHTS"]})");
+    Material* m = Materials::Find("Lit");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Materials::Find("Lit"), m);
+    EXPECT_EQ(m->ShaderName(), "SpriteLit");
+    EXPECT_EQ(m->blend, BlendMode::Additive);
+    EXPECT_FLOAT_EQ(m->GetFloat("_MaxLight"), 4.0f);
+    EXPECT_NEAR(m->GetColor("_OverlayColor").a, 128.0f / 255.0f, 1e-3f);
+    EXPECT_EQ(m->GetVector("_Center"), glm::vec4(1, 2, 3, 4));
+    EXPECT_EQ(m->GetVectorArray("_Lights").size(), 2u);
+    EXPECT_TRUE(m->IsKeywordEnabled("MANYLIGHTS"));
+}
+
+TEST_F(MaterialFiles, BadFilesNameTheFileAndThePlace) {
+    struct Case { const char* text; const char* where; };
+    const Case cases[] = {
+        {R"({"blend": "alpha"})", "/shader"},
+        {R"({"shader": "S", "blend": "screen"})", "/blend"},
+        {R"({"shader": "S", "properties": {"_A": [1]}})", "/properties/_A"},
+        {R"({"shader": "S", "properties": {"_A": [[1, 2], "x"]}})", "/properties/_A/1"},
+        {R"({"shader": "S", "keywords": "MANYLIGHTS"})", "/keywords"},
+        {R"({"shader": "S", "colour": 1})", "/colour"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string name = "Bad" + std::to_string(n++);
+        Write(name, c.text);
+        try {
+            Materials::Find(name);
+            ADD_FAILURE() << c.text;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.Where(), c.where) << c.text;
+            EXPECT_NE(e.File().find(name + ".json"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(MaterialFiles, NamesThatLeaveTheFolderAreNoMaterials) {
+    EXPECT_EQ(Materials::Find("../secret"), nullptr);
+    EXPECT_EQ(Materials::Find("a/b"), nullptr);
+    EXPECT_EQ(Materials::Find("Missing"), nullptr);
+}
+
+} // namespace
+} // namespace db
