@@ -27,7 +27,7 @@
 #include "platform/core/Routine.h"
 
 namespace db {
-class Animator;
+class Animation;
 class Button;
 class Canvas;
 class CanvasGroup;
@@ -96,7 +96,7 @@ public:
     std::vector<db::Ref<db::GameObject>> introBrightnessObjects;
     std::vector<db::Ref<db::SpriteRenderer>> surfaceFrogs;
     db::Ref<db::Canvas> KLVLogo;
-    db::Ref<db::Animator> KLVLogoAnim;
+    db::Ref<db::Animation> KLVLogoAnim;
     db::Ref<db::GameObject> goodLuckText;
     db::Ref<db::GameObject> welcomeBackText;
     EndingSettings ending;
@@ -156,6 +156,8 @@ public:
     // The coarse state for the run report: splash, intro, playing, paused, restarting,
     // completed, ending or quitting.
     const char* StateName() const;
+    // Wave restarts after the swimmer's death (manual restarts not counted), for the report.
+    int Deaths() const { return deaths; }
 
     // --- Saved progress and statistics -----------------------------------------------
     void Save();
@@ -219,6 +221,8 @@ private:
     float RealNow() const;
 
     Phase phase = Phase::splash;
+    int deaths = 0;
+    bool manualRestart = false; // the GameOver being started came from the pause menu
 };
 
 } // namespace deepbreath

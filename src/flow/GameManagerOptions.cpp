@@ -1,0 +1,130 @@
+// The pause screen's panels and the options: render resolution, target frame rate and
+// screen orientation, applied, stored and shown on the option buttons.
+#include <string>
+
+#include "flow/GameManager.h"
+#include "flow/StoreKeys.h"
+#include "localization/LocalizationManager.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+#include "render/WaterWobbleHolder.h"
+
+namespace deepbreath {
+
+namespace {
+void SetActive(const db::Ref<db::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+void StoreInt(std::string_view key, int value) {
+    if (db::KeyValueStore* store = db::KeyValueStore::Current()) store->SetInt(key, value);
+}
+std::string Localized(const std::string& key) { return LocalizationManager::Get(key); }
+} // namespace
+
+void GameManager::DisplayOptions() {
+    SetActive(mainPauseMenu, false);
+    SetActive(optionsMenu, true);
+    RefreshOptionsUI();
+}
+
+void GameManager::HideOptions() {
+    SetActive(optionsMenu, false);
+    SetActive(mainPauseMenu, true);
+}
+
+void GameManager::DisplayLanguages() {
+    SetActive(mainPauseMenu, false);
+    SetActive(languageMenu, true);
+}
+
+void GameManager::HideLanguages() {
+    SetActive(mainPauseMenu, true);
+    SetActive(languageMenu, false);
+}
+
+void GameManager::SetResolution(Resolution res) {
+    resolution = res;
+    glm::ivec2 base(static_cast<int>(originalRes.x), static_cast<int>(originalRes.y));
+    if (orientation == db::ScreenOrientation::LandscapeLeft) base = {base.y, base.x};
+    auto apply = [&base](float factor) {
+        db::Screen::SetResolution(static_cast<int>(static_cast<float>(base.x) * factor),
+                                  static_cast<int>(static_cast<float>(base.y) * factor), true);
+    };
+    switch (res) {
+    case Resolution::high: apply(1.0f); break;
+    case Resolution::medium: apply(0.75f); break;
+    case Resolution::low: apply(0.5f); break;
+    default: break; // none chosen: the screen keeps its size
+    }
+    StoreInt(StoreKeys::Resolution, static_cast<int>(res));
+    RefreshOptionsUI();
+}
+
+void GameManager::ToggleResolution() {
+    switch (resolution) {
+    case Resolution::medium: SetResolution(Resolution::high); break;
+    case Resolution::low: SetResolution(Resolution::medium); break;
+    default: SetResolution(Resolution::low); break;
+    }
+}
+
+void GameManager::SetTargetFPS(int fps) {
+    db::Screen::SetTargetFrameRate(fps);
+    RefreshOptionsUI();
+    StoreInt(StoreKeys::TargetFramerate, db::Screen::TargetFrameRate());
+}
+
+void GameManager::ToggleTargetFPS() { SetTargetFPS(db::Screen::TargetFrameRate() == 60 ? 30 : 60); }
+
+void GameManager::SetOrientation(db::ScreenOrientation o) {
+    orientation = o;
+    db::Screen::SetOrientation(o);
+    if (resolution == Resolution::low || resolution == Resolution::medium || resolution == Resolution::high)
+        SetResolution(resolution);
+    StoreInt(StoreKeys::Orientation, o == db::ScreenOrientation::LandscapeLeft ? 1 : 0);
+}
+
+void GameManager::ToggleOrientation() {
+    SetOrientation(orientation == db::ScreenOrientation::LandscapeLeft ? db::ScreenOrientation::Portrait
+                                                                       : db::ScreenOrientation::LandscapeLeft);
+}
+
+db::ScreenOrientation GameManager::StoredOrientation() {
+    db::KeyValueStore* store = db::KeyValueStore::Current();
+    return store && store->GetInt(StoreKeys::Orientation, 0) == 1 ? db::ScreenOrientation::LandscapeLeft
+                                                                   : db::ScreenOrientation::Portrait;
+}
+
+void GameManager::RefreshOptionsUI() {
+    if (db::Text* text = resolutionButtonText.Get()) {
+        const char* step = resolution == Resolution::low      ? "ui_low"
+                           : resolution == Resolution::medium ? "ui_medium"
+                                                              : "ui_high";
+        text->SetText(Localized("options_resolution") + ": " + Localized(step));
+    }
+    if (db::Text* text = targetFpsButtonText.Get())
+        text->SetText(Localized("options_targetframerate") + ": " + std::to_string(db::Screen::TargetFrameRate()));
+    if (db::Text* text = orientationButtonText.Get()) {
+        const char* shape = orientation == db::ScreenOrientation::LandscapeLeft ? "ui_landscape" : "ui_portrait";
+        text->SetText(Localized("options_orientation") + ": " + Localized(shape));
+    }
+    if (WaterWobbleHolder::instance) WaterWobbleHolder::instance->RefreshButton();
+}
+
+void GameManager::SetUpResolutionAndFrameRate() {
+    db::KeyValueStore* store = db::KeyValueStore::Current();
+    if (store && store->HasKey(StoreKeys::Resolution)) {
+        SetResolution(static_cast<Resolution>(store->GetInt(StoreKeys::Resolution, 0)));
+        SetTargetFPS(store->GetInt(StoreKeys::TargetFramerate, 60));
+        return;
+    }
+    // The first start on this device: choose from the frame-rate measurement.
+    if (proposedResolution == Resolution::low) {
+        proposedResolution = Resolution::medium;
+        if (WaterWobbleHolder::instance) WaterWobbleHolder::instance->SetMode(WaterWobbleHolder::Mode::Off);
+    }
+    SetResolution(proposedResolution);
+    SetTargetFPS(proposedResolution == Resolution::high ? 60 : 30);
+}
+
+} // namespace deepbreath
