@@ -25,6 +25,7 @@
 #include "platform/gfx/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiModule.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace db {
 
@@ -73,6 +74,7 @@ struct Runner {
     Scene& scene;
     RunFigures figures;
     Clock::time_point start = Clock::now();
+    UiRenderer ui; // the canvases, drawn over the world
 
     bool Done() const {
         if (AppControl::QuitRequested()) return true;
@@ -149,6 +151,7 @@ int RunWindowed(Runner& runner, const GameHooks& hooks) {
         SDL_GL_GetDrawableSize(window, &w, &h);
         Camera::SetRenderSize({w, h});
         runner.Step(dt);
+        runner.ui.Submit(runner.scene, graphics->Overlay());
         graphics->Render(runner.scene.GetTime().GameTime());
         graphics->Present({w, h});
         SDL_GL_SwapWindow(window);
@@ -181,6 +184,7 @@ int RunHeadless(Runner& runner) {
     }
     while (!runner.Done()) runner.Step(runner.options.frameTime);
     if (!graphics) return 0;
+    runner.ui.Submit(runner.scene, graphics->Overlay());
     graphics->Render(runner.scene.GetTime().GameTime());
     return graphics->SaveScreenshot(runner.options.screenshot) ? 0 : 1;
 }

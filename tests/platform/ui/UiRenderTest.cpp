@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/HeadlessContext.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRenderer.h"
+
+namespace db::test {
+namespace {
+
+// The UI drawn by the engine's renderer into an offscreen GL target and read back.
+class UiRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseAssets();
+        std::string error;
+        context = HeadlessContext::Create(error);
+        if (context) graphics = Graphics::Create(error);
+        if (!graphics) GTEST_SKIP() << "no GL context: " << error;
+    }
+
+    void Render(UiScene& ui) {
+        ui.Frame();
+        renderer.Submit(ui.scene, graphics->Overlay());
+        graphics->Render(0.0f);
+        ASSERT_TRUE(graphics->ReadPixels(pixels, size));
+    }
+    // Rows of the read-back come top first; points are bottom-left based.
+    glm::ivec4 At(int x, int y) const {
+        size_t i = (static_cast<size_t>(size.y - 1 - y) * size.x + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+    // Pixels brighter than the threshold inside a rectangle of the screen.
+    int BrightIn(const UiRect& r, int threshold = 384) const {
+        int n = 0;
+        for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.Max().y); ++y)
+            for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.Max().x); ++x) {
+                glm::ivec4 c = At(x, y);
+                n += c.r + c.g + c.b > threshold;
+            }
+        return n;
+    }
+
+    std::unique_ptr<HeadlessContext> context;
+    std::unique_ptr<Graphics> graphics;
+    UiRenderer renderer;
+    std::vector<std::uint8_t> pixels;
+    glm::ivec2 size{0};
+};
+
+TEST_F(UiRender, ImagesShowTheirColourWhereTheLayoutPutsThem) {
+    UiScene ui({400, 300});
+    Image& red = ui.AddImage("red", {-100, 0}, {100, 100});
+    red.color = Color{1, 0, 0, 1};
+    Image& faded = ui.AddImage("faded", {100, 0}, {100, 100});
+    faded.GetGameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+    Render(ui);
+    glm::ivec4 c = At(100, 150);
+    EXPECT_GT(c.r, 240);
+    EXPECT_LT(c.g, 15);
+    glm::ivec4 half = At(300, 150);
+    EXPECT_NEAR(half.g, 128, 12); // white at half alpha over the black background
+    glm::ivec4 outside = At(200, 20);
+    EXPECT_LT(outside.r + outside.g + outside.b, 30);
+}
+
+TEST_F(UiRender, OneLineEachOfEnglishRussianJapaneseAndChineseDrawsGlyphs) {
+    UiScene ui({720, 400});
+    struct Line {
+        const char* text;
+        const char* font;
+    };
+    const Line lines[] = {{"Resume game", "DejaVuSans"},
+                          {"Продолжить игру", "DejaVuSans"},
+                          {"ゲームを再開", "NotoSansCJK-JP"},
+                          {"继续游戏", "NotoSansCJK-SC"}};
+    std::vector<Text*> texts;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& o = ui.Element("line" + std::to_string(i), {0, 150.0f - 100.0f * i}, {680, 90});
+        Text& t = o.AddComponent<Text>();
+        t.SetFont(Fonts::Find(lines[i].font));
+        t.fontSize = 48;
+        t.alignment = TextAnchor::MiddleCenter;
+        t.SetText(lines[i].text);
+        texts.push_back(&t);
+    }
+    Render(ui);
+    graphics->SaveScreenshot(::testing::TempDir() + "/ui_scripts.png");
+    for (int i = 0; i < 4; ++i) {
+        UiRect band = texts[i]->Rect()->ScreenRect();
+        EXPECT_GT(BrightIn(band), 800) << lines[i].text;
+    }
+    // Between the bands (and outside the text) the screen stays dark.
+    EXPECT_EQ(BrightIn({{0, 0}, {720, 5}}), 0);
+    EXPECT_EQ(BrightIn({{0, 0}, {15, 400}}), 0);
+}
+
+TEST_F(UiRender, HigherSortingOrderDrawsOnTop) {
+    UiScene ui({200, 200});
+    ui.canvas->sortingOrder = 2;
+    Image& top = ui.AddImage("top", {0, 0}, {50, 50});
+    top.color = Color{0, 1, 0, 1};
+    GameObject& under = ui.scene.CreateObject("Under");
+    under.AddComponent<RectTransform>();
+    under.AddComponent<Canvas>().sortingOrder = 1;
+    GameObject& big = ui.scene.CreateObject("big", &under);
+    big.AddComponent<RectTransform>().sizeDelta = {150, 150};
+    big.AddComponent<Image>().color = Color{0, 0, 1, 1};
+    Render(ui);
+    EXPECT_GT(At(100, 100).g, 240);
+    EXPECT_GT(At(40, 100).b, 240);
+}
+
+} // namespace
+} // namespace db::test
