@@ -138,7 +138,7 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 Graphic* EventSystem::Raycast(const glm::vec2& screenPoint) {
     Scene* scene = Scene::Current();
     if (!scene) return nullptr;
-    std::vector<Canvas*> canvases;
+    static std::vector<Canvas*> canvases; // kept: no allocation per frame
     Canvas::SortedRootCanvases(*scene, canvases);
     for (size_t i = canvases.size(); i-- > 0;)
         if (Graphic* g = HitInTree(canvases[i]->GetGameObject(), screenPoint)) return g;

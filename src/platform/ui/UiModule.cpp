@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -24,6 +25,7 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Slider>("Slider");
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<EventTrigger>("EventTrigger");
     Fonts::RegisterAssetKind();
 
     UiMethods::Register<Selectable>("Select", &Selectable::Select);
