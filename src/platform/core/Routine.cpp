@@ -190,24 +190,28 @@ void RoutineScheduler::Release(uint32_t index, bool completed) {
     s.handle = {};
     s.inUse = false;
     s.condition = nullptr;
-    ++s.generation;
+    const uint32_t endedGeneration = s.generation++;
     order[s.orderIndex] = UINT32_MAX;
     freeSlots.push_back(index);
     --running;
     if (s.owner) --s.owner->runningRoutines;
     s.owner = nullptr;
-    // Swap out the waiter list so that resuming waiters may reuse this slot safely; the
-    // vector's capacity comes back afterwards so that steady play does not allocate.
-    std::vector<RoutineHandle> waiters;
-    waiters.swap(s.waiters);
+    // A resumed waiter often starts a routine at once (the next child of a loop), which takes
+    // this very slot. So the waiters move to a stack shared by nested releases first; the
+    // slot's list and the stack both keep their capacity, and steady play does not allocate.
+    size_t base = wakeStack.size();
+    wakeStack.insert(wakeStack.end(), s.waiters.begin(), s.waiters.end());
+    s.waiters.clear();
+    size_t end = wakeStack.size();
     if (completed) {
-        for (const RoutineHandle& w : waiters)
+        for (size_t i = base; i < end; ++i) {
+            RoutineHandle w = wakeStack[i];
             if (IsRunning(w) && slots[w.index].waitKind == WaitKind::Routine &&
-                slots[w.index].target.index == index)
+                slots[w.index].target.index == index && slots[w.index].target.generation == endedGeneration)
                 Resume(w.index);
+        }
     }
-    waiters.clear();
-    if (slots[index].waiters.capacity() < waiters.capacity()) slots[index].waiters.swap(waiters);
+    wakeStack.resize(base);
 }
 
 void RoutineScheduler::ResumeAll() {

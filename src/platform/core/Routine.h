@@ -136,6 +136,7 @@ private:
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> order; // slots in start order; UINT32_MAX marks a finished one
+    std::vector<RoutineHandle> wakeStack; // waiters of the routines being released
     size_t running = 0;
     bool resuming = false;
 };
