@@ -42,8 +42,8 @@ void main() {
     vec2 p = vWorld;
     vec2 offset = vec2(sin(p.y * 1.7 + t * 3.0) + 0.5 * sin(p.y * 3.9 - p.x * 1.3 + t * 5.0),
                        cos(p.x * 1.9 - t * 2.0) + 0.5 * sin(p.x * 4.3 + p.y * 1.1 + t * 4.0));
-    // At 1 the picture moves by about a hundredth of the view.
-    vec2 uv = gl_FragCoord.xy * _ScreenParams.zw + offset * (_BumpAmt * 0.0066 * mask);
+    // At 1 the picture moves by up to about a hundredth and a half of the view.
+    vec2 uv = gl_FragCoord.xy * _ScreenParams.zw + offset * (_BumpAmt * 0.01 * mask);
     vec4 behind = texture(_GrabTexture, clamp(uv, vec2(0.0), vec2(1.0)));
     fragColor = vec4(behind.rgb, 1.0) * mask;
 }
