@@ -83,10 +83,11 @@ void AudioSystem::AddBank(std::unique_ptr<AudioBank> bank) {
     for (int start : stored.startEvents) Post({&stored.events[start], index}, ObjectId{}, nullptr);
 }
 
-void AudioSystem::WarnOnce(std::string_view kind, std::string_view name) {
-    std::string key = std::string(kind) + ":" + std::string(name);
-    if (reported.count(key)) return;
-    reported.insert(key);
+void AudioSystem::WarnOnce(std::set<std::string, std::less<>>& reported, std::string_view kind,
+                           std::string_view name) {
+    // Looked up without making a string: a name posted every frame costs nothing after the first.
+    if (reported.find(name) != reported.end()) return;
+    reported.emplace(name);
     Log::Warning("audio: unknown {} \"{}\" (ignored)", kind, name);
 }
 
@@ -94,7 +95,7 @@ void AudioSystem::PostEvent(std::string_view name, const GameObject* on) {
     if (name.empty()) return;
     auto it = events.find(name);
     if (it == events.end()) {
-        WarnOnce("event", name);
+        WarnOnce(reportedEvents, "event", name);
         return;
     }
     if (on) {
@@ -174,7 +175,7 @@ void AudioSystem::SetParameter(std::string_view name, float value, const GameObj
     if (name.empty()) return;
     auto it = parameterIds.find(name);
     if (it == parameterIds.end()) {
-        WarnOnce("parameter", name);
+        WarnOnce(reportedParameters, "parameter", name);
         return;
     }
     DeviceLock lock(device);

@@ -92,7 +92,8 @@ private:
     void UpdateTargets(Voice& voice) const;
     float ValueFor(int parameter, ObjectId object) const;
     void SetValue(int parameter, float value, ObjectId object);
-    void WarnOnce(std::string_view kind, std::string_view name);
+    static void WarnOnce(std::set<std::string, std::less<>>& reported, std::string_view kind,
+                         std::string_view name);
     float PanOf(const glm::vec3& position) const { return pan ? pan(position) : 0.0f; }
 
     Mixer mixer;
@@ -105,7 +106,8 @@ private:
     std::vector<ParameterState> parameters;
     std::vector<ObjectValue> objectValues;
     std::vector<RecentStart> recentStarts;
-    std::set<std::string, std::less<>> reported;
+    std::set<std::string, std::less<>> reportedEvents;
+    std::set<std::string, std::less<>> reportedParameters;
     std::vector<float> block;
     PanProvider pan;
     Tap tap;
