@@ -52,7 +52,7 @@ GameObject* Scene::Resolve(ObjectId id) const {
 void Scene::Destroy(GameObject& object) {
     if (object.destroyed) return;
     MarkDestroyed(object);
-    destroyQueue.push_back(&object);
+    destroyQueue.push_back(object.id);
 }
 
 void Scene::MarkDestroyed(GameObject& object) {
@@ -169,8 +169,9 @@ void Scene::Frame(float realDelta) {
 
 void Scene::SweepDestroyed() {
     while (!destroyQueue.empty()) {
-        GameObject* object = destroyQueue.back();
+        GameObject* object = Resolve(destroyQueue.back());
         destroyQueue.pop_back();
+        if (!object) continue; // already swept with its parent
         if (object->activeInHierarchy) {
             object->activeSelf = false;
             object->PropagateActive(object->Parent() ? object->Parent()->activeInHierarchy : true);

@@ -102,7 +102,7 @@ private:
     std::vector<Component*> components; // creation order; nullptr once destroyed
     std::vector<Component*> startQueue;
     std::vector<GameObject*> pendingBuildRoots;
-    std::vector<GameObject*> destroyQueue;
+    std::vector<ObjectId> destroyQueue; // ids: an entry may go with an ancestor swept before it
     std::vector<SceneSystem*> systems;
     Scene* previousCurrent = nullptr;
     size_t liveObjects = 0;

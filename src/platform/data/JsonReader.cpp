@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,18 @@ namespace db {
 
 namespace {
 const char* TypeName(const Json& j) { return j.type_name(); }
+
+// A whole number of the JSON value, if it has one that fits 64 signed bits.
+bool WholeNumber(const Json& j, int64_t& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return false;
+        out = static_cast<int64_t>(j.get<uint64_t>());
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    out = j.get<int64_t>();
+    return true;
+}
 } // namespace
 
 JsonReader::JsonReader(const Json& object, std::string f, std::string pointer,
@@ -54,10 +67,11 @@ void JsonReader::Finish() { CheckUnknownKeys(frames.front()); }
 void JsonReader::Value(const char* name, bool& v) {
     std::string p;
     if (const Json* j = Child(name, p)) {
+        int64_t i = 0;
         if (j->is_boolean())
             v = j->get<bool>();
-        else if (j->is_number_integer() && (j->get<int64_t>() == 0 || j->get<int64_t>() == 1))
-            v = j->get<int64_t>() == 1;
+        else if (WholeNumber(*j, i) && (i == 0 || i == 1))
+            v = i == 1;
         else
             Fail(p, fmt::format("expected true or false, found {}", TypeName(*j)));
     }
@@ -66,9 +80,10 @@ void JsonReader::Value(const char* name, bool& v) {
 void JsonReader::Value(const char* name, int& v) {
     std::string p;
     if (const Json* j = Child(name, p)) {
+        int64_t i = 0;
         if (j->is_number_integer()) {
-            int64_t i = j->get<int64_t>();
-            if (i < INT32_MIN || i > INT32_MAX) Fail(p, "expected a whole number in the 32-bit range");
+            if (!WholeNumber(*j, i) || i < INT32_MIN || i > INT32_MAX)
+                Fail(p, "expected a whole number in the 32-bit range");
             v = static_cast<int>(i);
         } else if (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>() &&
                    std::fabs(j->get<double>()) < 2147483647.0) {
@@ -188,9 +203,10 @@ void JsonReader::Enum(const char* name, int& v, std::span<const EnumEntry> entri
     const Json* j = Child(name, p);
     if (!j) return;
     std::string names;
+    int64_t number = 0;
+    bool isNumber = WholeNumber(*j, number);
     for (const EnumEntry& e : entries) {
-        if ((j->is_string() && j->get<std::string>() == e.name) ||
-            (j->is_number_integer() && j->get<int64_t>() == e.value)) {
+        if ((j->is_string() && j->get<std::string>() == e.name) || (isNumber && number == e.value)) {
             v = e.value;
             return;
         }

@@ -69,6 +69,21 @@ TEST_F(Destruction, DestroyingAChildLeavesTheParentsOtherChildren) {
     EXPECT_EQ(&parent.GetTransform().Child(0)->Owner(), &b);
 }
 
+TEST_F(Destruction, ChildDestroyedBeforeItsParentInTheSameFrameGoesOnce) {
+    db::GameObject& parent = scene.CreateObject("Parent");
+    parent.AddComponent<Recorder>("parent");
+    db::GameObject& child = scene.CreateObject("Child", &parent);
+    child.AddComponent<Recorder>("child");
+    scene.CreateObject("Other").AddComponent<Recorder>("other");
+    scene.Destroy(child);
+    scene.Destroy(parent);
+    scene.Frame(0.02f);
+    EXPECT_EQ(Count("child:OnDestroy"), 1);
+    EXPECT_EQ(Count("parent:OnDestroy"), 1);
+    EXPECT_EQ(Count("other:OnDestroy"), 0);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
 TEST_F(Destruction, DestroyingTwiceIsHarmless) {
     db::GameObject& o = scene.CreateObject("O");
     o.AddComponent<Recorder>("o");
