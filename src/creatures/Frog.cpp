@@ -230,7 +230,8 @@ bool Frog::AliveStep(float step) {
 
     convertTimer -= step;
     const float remaining = convertTimer / convertTime;
-    if (sprite) sprite->SharedMaterial()->SetFloat("_LitFactor", conversionLightFactor.Evaluate(remaining));
+    if (db::Material* material = sprite ? sprite->SharedMaterial() : nullptr)
+        material->SetFloat("_LitFactor", conversionLightFactor.Evaluate(remaining));
     t.SetRotation(grabber->GetTransform().Rotation() * db::RotationZ(db::Lerp(180.0f, 0.0f, remaining)));
     oxygen += grabber->pHealFrogRate * step;
     if (convertTimer > 0.0f) return false;
