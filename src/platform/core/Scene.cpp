@@ -93,24 +93,21 @@ void Scene::EndBuild(GameObject& root) {
     // Delivery may build more (a component instantiating in Awake); take the list first.
     std::vector<GameObject*> built;
     built.swap(pendingBuildRoots);
-    // While building, active-in-hierarchy was kept up to date without callbacks. Forget it
-    // for the whole tree and activate it again, so that every object below the root is
-    // delivered in hierarchy order, exactly as a fresh activation would be.
-    auto forget = [](auto& self, GameObject& o) -> void {
-        o.activeInHierarchy = false;
-        for (Transform* child : o.transform.children) self(self, child->owner);
+    // While building, active-in-hierarchy was kept up to date without callbacks, so every
+    // object of the tree is already findable as it will be. Now the callbacks follow in
+    // hierarchy order; an object that a callback deactivated is skipped with its subtree.
+    auto deliver = [](auto& self, GameObject& o) -> void {
+        if (o.destroyed || !o.activeInHierarchy) return;
+        o.DeliverActivation(true);
+        for (size_t i = 0; i < o.transform.children.size(); ++i) self(self, o.transform.children[i]->owner);
     };
     auto insideAnother = [&built](const GameObject* r) {
         for (const GameObject* other : built)
             if (other != r && r->transform.IsChildOf(other->transform)) return true;
         return false;
     };
-    for (GameObject* r : built) {
-        if (r->destroyed || insideAnother(r)) continue;
-        bool parentActive = !r->Parent() || r->Parent()->activeInHierarchy;
-        forget(forget, *r);
-        r->PropagateActive(parentActive);
-    }
+    for (GameObject* r : built)
+        if (!insideAnother(r)) deliver(deliver, *r);
 }
 
 void Scene::CancelBuild(GameObject* root) {

@@ -197,6 +197,50 @@ TEST_F(FrameOrder, BuiltTreeKeepsInactiveObjectsAsleep) {
     EXPECT_EQ(Count("under:Awake"), 1);
 }
 
+TEST_F(FrameOrder, BuiltTreeIsFindableFromTheFirstAwake) {
+    // The progression looks the boss up by tag in its Awake, before the boss's own Awake.
+    scene.BeginBuild();
+    db::GameObject& root = scene.CreateObject("Level");
+    auto& finder = scene.CreateObject("Progression", &root).AddComponent<Recorder>("finder");
+    db::GameObject& boss = scene.CreateObject("Boss", &root);
+    boss.SetTag("Boss");
+    boss.AddComponent<Recorder>("boss");
+    db::GameObject* found = nullptr;
+    finder.onAwake = [&](Recorder& r) { found = r.GetScene().FindWithTag("Boss"); };
+    scene.EndBuild(root);
+    EXPECT_EQ(found, &boss);
+    EXPECT_LT(IndexOf("finder:Awake"), IndexOf("boss:Awake"));
+}
+
+TEST_F(FrameOrder, ObjectThatHidesItselfInAwakeKeepsTheRestOfItsTreeAsleep) {
+    scene.BeginBuild();
+    db::GameObject& root = scene.CreateObject("Level");
+    db::GameObject& boss = scene.CreateObject("Boss", &root);
+    auto& first = boss.AddComponent<Recorder>("boss");
+    boss.AddComponent<Recorder>("second");
+    scene.CreateObject("Head", &boss).AddComponent<Recorder>("head");
+    scene.CreateObject("After", &root).AddComponent<Recorder>("after");
+    first.onAwake = [](Recorder& r) { r.GetGameObject().SetActive(false); };
+    scene.EndBuild(root);
+    EXPECT_EQ(Count("boss:Awake"), 1);
+    EXPECT_EQ(Count("boss:OnEnable"), 0);
+    EXPECT_EQ(Count("second:Awake"), 0);
+    EXPECT_EQ(Count("head:Awake"), 0);
+    EXPECT_EQ(Count("after:Awake"), 1) << "the rest of the level goes on";
+    scene.Frame(0.02f);
+    EXPECT_EQ(Count("boss:Start"), 0);
+
+    first.onAwake = nullptr;
+    boss.SetActive(true);
+    EXPECT_EQ(Count("boss:Awake"), 1);
+    EXPECT_EQ(Count("boss:OnEnable"), 1);
+    EXPECT_EQ(Count("second:Awake"), 1);
+    EXPECT_EQ(Count("head:OnEnable"), 1);
+    scene.Frame(0.02f);
+    EXPECT_EQ(Count("boss:Start"), 1);
+    EXPECT_EQ(Count("head:Start"), 1);
+}
+
 TEST_F(FrameOrder, ComponentEnabledLaterGetsStartBeforeItsFirstUpdate) {
     auto& a = scene.CreateObject("A").AddComponent<Recorder>("a");
     db::GameObject& b = scene.CreateObject("B");
