@@ -225,3 +225,19 @@ TEST(AudioRecording, UnwritablePathIsRefusedWithTheReason) {
 
 } // namespace
 } // namespace db
+
+namespace db {
+namespace {
+
+TEST(AudioMix, NullOutputMixesExactlyTheElapsedTimeWithoutDrift) {
+    AudioRig rig;
+    size_t frames = 0;
+    rig.audio.SetTap([&](const float*, int n) { frames += static_cast<size_t>(n); });
+    const float frameTime = 1.0f / 61.0f; // not a whole number of samples per frame
+    for (int i = 0; i < 1000; ++i) rig.scene.Frame(frameTime);
+    double expected = 1000.0 * double(frameTime) * kMixRate;
+    EXPECT_NEAR(double(frames), expected, 1.0);
+}
+
+} // namespace
+} // namespace db
