@@ -1,9 +1,14 @@
 #include "GameRegistry.h"
 
+#include "boss/Boss.h"
 #include "boss/RegisterBoss.h"
 #include "creatures/RegisterCreatures.h"
+#include "flow/GameManager.h"
+#include "flow/RegisterFlow.h"
 #include "localization/RegisterLocalization.h"
 #include "platform/core/ComponentRegistry.h"
+#include "progression/ProgressionHandler.h"
+#include "progression/RegisterProgression.h"
 
 namespace deepbreath {
 
@@ -12,11 +17,30 @@ void RegisterGameComponents() {
     RegisterLocalizationComponents();
     RegisterCreaturesComponents();
     RegisterBossComponents();
+    RegisterFlowComponents();
+    RegisterProgressionComponents();
 }
+
+namespace {
+// The game's part of the run report: where the run stands and what it has done.
+void FillRunReport(const db::Scene& /*scene*/, nlohmann::json& report) {
+    const GameManager* manager = GameManager::instance;
+    const ProgressionHandler* progression = ProgressionHandler::instance;
+    report["state"] = manager ? manager->StateName() : "splash";
+    report["lastFinishedWaveIndex"] = progression ? progression->lastFinishedWaveIndex : -1;
+    report["wavesTriggered"] = progression ? progression->WavesTriggeredCount() : 0;
+    report["wavesFinished"] = progression ? progression->WavesFinishedCount() : 0;
+    report["frogsSaved"] = manager ? manager->frogsSaved + manager->frogsSavedThisWave : 0;
+    report["deaths"] = manager ? manager->Deaths() : 0;
+    report["bossHeadsLost"] = Boss::headsLostTotal;
+    report["completed"] = progression && progression->GameCompleted();
+}
+} // namespace
 
 db::GameHooks MakeGameHooks() {
     db::GameHooks hooks;
     hooks.registerTypes = RegisterGameComponents;
+    hooks.fillReport = FillRunReport;
     return hooks;
 }
 

@@ -109,6 +109,10 @@ void GameManager::Awake() {
     pauseLocked = true;
 }
 
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
 void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -137,6 +137,7 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    ~GameManager() override; // a scene torn down without callbacks must not leave `instance` behind
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool suspended) override;
 

@@ -114,6 +114,10 @@ void ProgressionHandler::Awake() {
     CaptureFlashStreaks();
 }
 
+ProgressionHandler::~ProgressionHandler() {
+    if (instance == this) instance = nullptr;
+}
+
 void ProgressionHandler::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -117,6 +117,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    ~ProgressionHandler() override; // a scene torn down without callbacks must not leave `instance` behind
 
     // --- Properties and queries ------------------------------------------------------
     Wave* CurrentWave() const { return currentWave; }

@@ -1,0 +1,163 @@
+// The splash with its continue screen, the intro that waits for the first stroke, the
+// completion with the rescued frogs, the ending screen and the restart from it.
+#include <gtest/gtest.h>
+
+#include "flow/StoreKeys.h"
+#include "progression/SpineScene.h"
+
+namespace deepbreath {
+namespace {
+
+using test::SpineOptions;
+using test::SpineScene;
+
+SpineOptions Stored(int lastWaveFinished) {
+    SpineOptions o;
+    o.withManager = true;
+    if (lastWaveFinished != -2) o.storedInts = {{StoreKeys::LastWaveFinished, lastWaveFinished}};
+    return o;
+}
+
+constexpr int kSecond = 60;
+// Splash: 2 + 0.5 + 3 + 0.5 + 0.5 seconds, with a little slack for the frame-wise fades.
+constexpr int kSplashFrames = 7 * kSecond;
+
+TEST(Splash, OffersToContinueOnlyWithStoredProgress) {
+    struct Case {
+        int stored; // -2: absent
+        bool offered;
+    };
+    for (const Case c : {Case{-2, false}, Case{-1, false}, Case{0, true}, Case{6, true}}) {
+        SpineScene s(Stored(c.stored));
+        s.Step(kSplashFrames);
+        EXPECT_EQ(s.introCanvas->ActiveSelf(), c.offered) << c.stored;
+        EXPECT_STREQ(s.manager->StateName(), c.offered ? "splash" : "intro") << c.stored;
+        if (c.offered) {
+            EXPECT_GT(s.introCanvas->GetComponent<db::CanvasGroup>()->alpha, 0.9f);
+            EXPECT_LT(s.introCanvas->GetComponent<db::CanvasGroup>()->alpha, 1.0f) << "the last step stays below 1";
+        }
+    }
+}
+
+TEST(Splash, ShowsTheCameraAndTheScreensInTurn) {
+    SpineScene s(Stored(-1));
+    s.Step();
+    EXPECT_FALSE(s.camera->Enabled()) << "the progression hides the camera at creation";
+    EXPECT_FLOAT_EQ(s.fadeGroup->alpha, 1.0f) << "black at once";
+    s.Step(2 * kSecond + 5);
+    EXPECT_TRUE(s.camera->Enabled());
+    EXPECT_TRUE(s.headphonesCanvas->ActiveSelf());
+    s.Step(4 * kSecond + 10);
+    EXPECT_FALSE(s.headphonesCanvas->ActiveSelf());
+    EXPECT_TRUE(s.logoCanvas->ActiveSelf());
+}
+
+TEST(StartGame, ContinuingLoadsAndHidesTheNewRunGreeting) {
+    SpineScene s(Stored(3));
+    s.Step(kSplashFrames);
+    s.manager->StartGame(true);
+    EXPECT_FALSE(s.goodLuckText->ActiveSelf());
+    EXPECT_TRUE(s.welcomeBackText->ActiveSelf());
+    EXPECT_EQ(s.progression->wavesLeftToSkip, 4);
+}
+
+TEST(StartGame, ANewRunHidesTheWelcomeBackAndLoadsNothing) {
+    SpineScene s(Stored(3));
+    s.Step(kSplashFrames);
+    s.manager->StartGame(false);
+    EXPECT_TRUE(s.goodLuckText->ActiveSelf());
+    EXPECT_FALSE(s.welcomeBackText->ActiveSelf());
+    EXPECT_EQ(s.progression->wavesLeftToSkip, 0);
+}
+
+TEST(Intro, AStrokeDuringTheLogoWaitIsIgnored) {
+    SpineScene s(Stored(-1));
+    s.Step(kSplashFrames); // the splash has started the intro
+    ASSERT_STREQ(s.manager->StateName(), "intro");
+    EXPECT_TRUE(s.blockerCanvas->ActiveSelf());
+    s.Step(3 * kSecond);
+    s.Press("Stroke");
+    s.Step(5 * kSecond);
+    EXPECT_TRUE(s.progression->intro) << "the early stroke started nothing";
+    EXPECT_FALSE(s.logoCanvas->ActiveSelf());
+    EXPECT_FALSE(s.blockerCanvas->ActiveSelf());
+    EXPECT_TRUE(s.manager->pauseLocked);
+
+    s.Press("Stroke");
+    s.Step(2 * kSecond);
+    EXPECT_TRUE(s.progression->intro) << "the dive animation runs 2.3 s first";
+    s.Step(kSecond / 2);
+    EXPECT_FALSE(s.progression->intro);
+    EXPECT_FALSE(s.manager->pauseLocked);
+    EXPECT_TRUE(s.ingameCanvas->ActiveSelf());
+    EXPECT_STREQ(s.manager->StateName(), "playing");
+    EXPECT_GT(s.manager->startGameTime, 0.0f);
+    s.Step(kSecond);
+    EXPECT_LT(s.progression->CurrentDepth(), 0.0f) << "the camera sinks";
+}
+
+int ShownFrogs(const SpineScene& s) {
+    int n = 0;
+    for (db::GameObject* f : s.surfaceFrogs) n += f->ActiveSelf() ? 1 : 0;
+    return n;
+}
+
+TEST(Completion, ShowsOneFrogPerRescueAndRavekForExactlyEleven) {
+    for (int saved : {0, 10, 11, 12, 13}) {
+        SpineScene s(Stored(-1));
+        s.Step();
+        s.manager->StopAllRoutines();
+        EXPECT_EQ(ShownFrogs(s), 0);
+        EXPECT_FALSE(s.ravek->ActiveSelf());
+        s.manager->frogsSaved = saved;
+        s.manager->CompleteGame();
+        EXPECT_TRUE(s.manager->pauseLocked);
+        EXPECT_STREQ(s.manager->StateName(), "completed");
+        s.Step(6 * kSecond + 2);
+        EXPECT_TRUE(s.progression->GameCompleted());
+        EXPECT_TRUE(s.credits->ActiveSelf());
+        EXPECT_EQ(ShownFrogs(s), std::min(saved, 12)) << saved;
+        EXPECT_EQ(s.ravek->ActiveSelf(), saved == 11) << saved;
+    }
+}
+
+TEST(Ending, FadesInItsGroupsAndOffersTheRestart) {
+    SpineScene s(Stored(-1));
+    s.Step();
+    s.manager->StopAllRoutines();
+    s.manager->Ending();
+    EXPECT_STREQ(s.manager->StateName(), "ending");
+    s.Step(6 * kSecond - 5);
+    EXPECT_FALSE(s.endingCanvas->ActiveSelf());
+    s.Step(10);
+    EXPECT_TRUE(s.endingCanvas->ActiveSelf());
+    EXPECT_FALSE(s.restartGroupPortrait->ActiveSelf());
+    s.Step(12 * kSecond);
+    EXPECT_TRUE(s.restartGroupPortrait->ActiveSelf());
+    EXPECT_FLOAT_EQ(s.restartGroupPortrait->GetComponent<db::CanvasGroup>()->alpha, 1.0f);
+}
+
+TEST(Ending, RestartZeroesTheStatisticsButKeepsTheStoreUntilTheNextSave) {
+    SpineScene s(Stored(5));
+    s.Step();
+    s.manager->StopAllRoutines();
+    s.manager->frogsSaved = 7;
+    s.manager->swimStrokes = 40;
+    s.manager->everRestarted = true;
+    s.store.SetInt(StoreKeys::FrogsSaved, 7);
+    s.progression->Begin();
+    s.progression->lastFinishedWaveIndex = 5;
+    s.manager->RestartGame();
+    s.Step(kSecond);
+    EXPECT_TRUE(s.manager->gameRestarted);
+    EXPECT_EQ(s.manager->frogsSaved, 0);
+    EXPECT_EQ(s.manager->swimStrokes, 0);
+    EXPECT_FALSE(s.manager->everRestarted);
+    EXPECT_TRUE(s.progression->intro);
+    EXPECT_EQ(s.progression->lastFinishedWaveIndex, -1);
+    EXPECT_EQ(s.store.GetInt(StoreKeys::FrogsSaved), 7);
+    EXPECT_EQ(s.store.GetInt(StoreKeys::LastWaveFinished), 5);
+}
+
+} // namespace
+} // namespace deepbreath
