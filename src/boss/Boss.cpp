@@ -182,9 +182,11 @@ void Boss::Update() {
 db::Routine Boss::ReviveEnemies(BossWave wave) {
     reviving = true;
     co_await db::WaitSeconds(2.0f);
+    bool started = false;
     for (EnemyType entry : wave.enemies) {
         if (entry == EnemyType::Jelly) {
             StartRoutine(SummonJelly());
+            started = true;
             continue;
         }
         if (entry != EnemyType::Moose && entry != EnemyType::PoisonMoose) continue;
@@ -192,8 +194,14 @@ db::Routine Boss::ReviveEnemies(BossWave wave) {
         auto found = std::find_if(jellies.begin(), jellies.end(), [&](const Jelly* j) {
             return Usable(*j) && j->IsDead() && j->poison == wantPoison;
         });
-        if (found != jellies.end()) StartRoutine(ReviveMoose(*found));
+        if (found != jellies.end()) {
+            StartRoutine(ReviveMoose(*found));
+            started = true;
+        }
     }
+    // Only a revive or a summon clears the flag; a wave that brings nobody back must not
+    // hold up the fight for ever.
+    if (!started) reviving = false;
 }
 
 db::Routine Boss::ReviveMoose(Jelly* moose) {

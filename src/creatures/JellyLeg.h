@@ -39,6 +39,7 @@ public:
     DamageTrigger* Trigger() const { return dt; }
     db::Rigidbody2D* Body() const { return rb; }
     LightTest* Light() const { return lightSource; }
+    db::SpriteRenderer* Sprite() const { return sr; }
     const glm::vec2& Speed() const { return speed; }
 
     float bounceStrength = 3.0f;

@@ -21,6 +21,9 @@
 #include "creatures/JellyLeg.h"
 #include "creatures/RegisterCreatures.h"
 #include "flow/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Template.h"
@@ -50,6 +53,19 @@ inline void RegisterCreatureTestTypes() {
     RegisterBubblesComponents();
     RegisterCreaturesComponents();
     RegisterBossComponents();
+    if (!db::ComponentRegistry::Has("Animator")) db::ComponentRegistry::Register<db::Animator>("Animator");
+    db::AnimatorControllers::RegisterAssetKind();
+    // Every parameter the creatures set, on one empty state, so that tests can read them.
+    db::AnimatorController controller;
+    controller.name = "test/Creature";
+    for (const char* b : {"HasHead", "Grabbing", "Fast", "Poison", "Boss", "Drowning", "Side", "Panic", "OnSurface",
+                          "Converting"})
+        controller.parameters.push_back({b, db::ParameterType::Bool, 0.0f});
+    for (const char* t : {"Swimstroke", "Explode", "Breathe", "Hint", "Die", "Revive", "Convert", "Boost", "Ascend",
+                          "Damage", "Emerge"})
+        controller.parameters.push_back({t, db::ParameterType::Trigger, 0.0f});
+    controller.states.push_back({"Idle", nullptr, 1.0f});
+    db::AnimatorControllers::Add(controller);
 
     auto add = [](const char* name, const char* text) { db::Templates::Add(name, db::ParseJson(text, name)); };
     const char* jelly = R"({"name": "Jelly", "components": [
@@ -75,12 +91,14 @@ inline void RegisterCreatureTestTypes() {
          "convertTime": 2, "deathFloatAcc": 1}]})");
     add("test/Head", R"({"name": "Head", "components": [
         {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.3},
-        {"type": "SpriteRenderer"}, {"type": "Head", "scale": 1}]})");
+        {"type": "SpriteRenderer"}, {"type": "Animator", "controller": "test/Creature"},
+        {"type": "Head", "scale": 1}]})");
     add("test/Leg", R"({"name": "Leg", "components": [
         {"type": "Rigidbody2D", "gravityScale": 0.1},
         {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.2},
         {"type": "SpriteRenderer"}, {"type": "DamageTrigger"},
-        {"type": "JellyLeg", "speed": [2, 1], "bounceStrength": 3}]})");
+        {"type": "JellyLeg", "speed": [2, 1], "bounceStrength": 3}],
+      "children": [{"name": "Light", "components": [{"type": "LightTest", "intensity": 2}]}]})");
     add("test/Bubble", R"({"name": "Bubble", "components": [
         {"type": "Rigidbody2D", "gravityScale": 0},
         {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.2},
@@ -101,7 +119,7 @@ public:
 
     db::Scene scene;
     db::PhysicsWorld physics{{0.0f, -9.81f}};
-    std::unique_ptr<GameManager> manager = std::make_unique<GameManager>();
+    GameManager* manager = nullptr;
     db::Camera* camera = nullptr;
     Zunn* zunn = nullptr;
     BubbleGenerator* generator = nullptr;
@@ -113,10 +131,10 @@ public:
         RegisterCreatureTestTypes();
         scene.AddSystem(physics);
         db::Camera::SetRenderSize({720, 1280});
-        GameManager::instance = manager.get();
-
         scene.BeginBuild();
         db::GameObject& root = scene.CreateObject("Level");
+        // A manager without its menus: only its counters and the completion are used here.
+        manager = &scene.CreateObject("GameManager", &root).AddComponent<GameManager>();
         db::GameObject& camObject = scene.CreateObject("Main Camera", &root);
         camObject.SetTag("MainCamera");
         camera = &camObject.AddComponent<db::Camera>();
@@ -160,11 +178,9 @@ public:
 
         // The splash would show the camera; the swimmer only stands in as a target here.
         camera->SetEnabled(true);
+        manager->SetEnabled(false);
         zunn->SetEnabled(false);
         zunn->oxygen = zunn->maxOxygen;
-    }
-    ~CreatureWorld() {
-        if (GameManager::instance == manager.get()) GameManager::instance = nullptr;
     }
 
     void Step(int frames = 1) {
@@ -179,6 +195,33 @@ public:
     void CameraAt(float y) {
         progression->camPos = {0.0f, y, 0.0f};
         camera->GetTransform().SetPosition({0.0f, y, 0.0f});
+    }
+    // Four frog sockets and two arms on the boss, the moose counts and a two-entry cycle of
+    // waves per lost head; the boss stays dormant until Activate().
+    void ArmBoss() {
+        db::GameObject& b = boss->GetGameObject();
+        boss->frogPositions.clear();
+        for (int i = 0; i < 4; ++i) {
+            db::GameObject& socket = scene.CreateObject("Frog" + std::to_string(i), &b);
+            socket.GetTransform().SetLocalPosition({-3.0f + 2.0f * static_cast<float>(i), 3.0f, 0.0f});
+            boss->frogPositions.push_back(&socket.GetTransform());
+        }
+        for (const char* name : {"LeftArm", "RightArm"}) {
+            db::GameObject& arm = scene.CreateObject(name, &b);
+            auto& a = arm.AddComponent<db::Animator>();
+            a.SetController(db::AnimatorControllers::Find("test/Creature"));
+            (std::string(name) == "LeftArm" ? boss->leftArm : boss->rightArm) = &a;
+        }
+        boss->floorLevel = 1.0f;
+        boss->numberOfMoose = 3;
+        boss->numberOfPoisonMoose = 2;
+        boss->damageDuration = 0.5f;
+        boss->damageSize = db::Curve::Constant(1.0f);
+    }
+    void Activate() {
+        CameraAt(bossRoot->Position().y);
+        progression->cameraMoving = false;
+        boss->GetGameObject().SetActive(true);
     }
     static db::Collider& Area(db::Component& c) { return *c.GetGameObject().GetComponent<db::Collider>(); }
     Bubble* SpawnBubble(const glm::vec3& at, bool big = false, bool poison = false, int combo = 0) {
