@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "flow/GameManager.h"
+#include "platform/core/Math.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "platform/store/KeyValueStore.h"
+#include "render/ColorHandler.h"
+#include "render/HideOnAspect.h"
+#include "render/LightManager.h"
+#include "render/LightTest.h"
+#include "render/RemoveOnLowEnd.h"
+#include "render/RotationBooster.h"
+#include "render/TranslucentEffect.h"
+#include "render/WaterWobble.h"
+#include "render/WaterWobbleHolder.h"
+#include "render/WigglingSpriteManager.h"
+#include "RenderTestScene.h"
+
+#include <filesystem>
+
+namespace deepbreath {
+namespace {
+
+// Stands in for the game manager where only its resolution setting is read.
+struct ResolutionSetting {
+    GameManager manager;
+    explicit ResolutionSetting(GameManager::Resolution r) {
+        manager.resolution = r;
+        GameManager::instance = &manager;
+    }
+    ~ResolutionSetting() { GameManager::instance = nullptr; }
+};
+
+struct LightFixture : ::testing::Test {
+    test::RenderScene world;
+    LightManager* manager = nullptr;
+    db::Material* material = nullptr;
+
+    void SetUp() override {
+        manager = &world.scene.CreateObject("Lights").AddComponent<LightManager>();
+        material = &db::Materials::Add(db::Material("lit-test", "sprite"));
+        LightManager::MaterialSetting setting;
+        setting.material = db::AssetRef<db::Material>(material);
+        setting.maxLight = 3.0f;
+        manager->materials.push_back(setting);
+    }
+    LightTest& AddLight(float x) {
+        db::GameObject& o = world.scene.CreateObject("Light");
+        o.GetTransform().SetPosition({x, 0.0f, 0.0f});
+        return o.AddComponent<LightTest>();
+    }
+};
+
+TEST_F(LightFixture, PacksSixteenOnHighAndEightOtherwise) {
+    for (auto [resolution, slots] : {std::pair{GameManager::Resolution::high, 16u},
+                                     std::pair{GameManager::Resolution::medium, 8u}}) {
+        ResolutionSetting setting(resolution);
+        for (int i = 0; i < 20; ++i) AddLight(static_cast<float>(i) * 0.1f);
+        world.Frames(1);
+        auto lights = material->GetVectorArray("_Lights");
+        ASSERT_EQ(lights.size(), slots);
+        EXPECT_EQ(material->IsKeywordEnabled("MANYLIGHTS"), slots == 16u);
+        EXPECT_FLOAT_EQ(material->GetFloat("_MaxLight"), 3.0f);
+        for (const glm::vec4& l : lights) EXPECT_GT(l.x, -1000.0f);
+        manager->lights.clear();
+    }
+}
+
+TEST_F(LightFixture, EmptySlotsAndDestroyedLightsLeaveNoGap) {
+    LightTest& a = AddLight(0.0f);
+    LightTest& b = AddLight(1.0f);
+    AddLight(2.0f).range = 7.0f;
+    world.Frames(1);
+    world.scene.Destroy(b.GetGameObject());
+    (void)a;
+    world.Frames(1); // destruction lands at the end of this frame
+    manager->RefreshRects();
+    ASSERT_EQ(manager->rects.size(), 8u);
+    EXPECT_FLOAT_EQ(manager->rects[1].z, 7.0f);
+    for (size_t i = 2; i < 8; ++i) EXPECT_EQ(manager->rects[i], glm::vec4(-1000.0f, 0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(LightFixture, HighEndOnlyLightsJoinOnlyWhenEnabledOnHigh) {
+    ResolutionSetting setting(GameManager::Resolution::medium);
+    LightTest& l = AddLight(0.0f);
+    l.SetEnabled(false);
+    l.highEndOnly = true;
+    l.SetEnabled(true);
+    EXPECT_TRUE(manager->lights.empty());
+    setting.manager.resolution = GameManager::Resolution::high;
+    world.Frames(1);
+    EXPECT_TRUE(manager->lights.empty());
+    l.SetEnabled(false);
+    l.SetEnabled(true);
+    EXPECT_EQ(manager->lights.size(), 1u);
+}
+
+TEST_F(LightFixture, UpdateFrequencyRefreshesOnMultiplesOnly) {
+    manager->updateFreq = 3;
+    AddLight(0.0f);
+    int refreshed = 0;
+    for (int i = 0; i < 9; ++i) {
+        uint64_t before = material->Version();
+        world.Frames(1);
+        if (material->Version() != before) ++refreshed;
+    }
+    EXPECT_EQ(refreshed, 3);
+}
+
+TEST(ColorHandlerTest, DepthFractionIsNotClampedAndDrivesTheOverlay) {
+    test::RenderScene world;
+    ColorHandler& colors = world.scene.CreateObject("Colors").AddComponent<ColorHandler>();
+    colors.maxDepth = 100.0f;
+    colors.backgroundColorTop = {1, 1, 1, 1};
+    colors.backgroundColorBottom = {0, 0, 0, 1};
+    colors.backgroundCurve = db::Curve::Linear(0.0f, 0.0f, 3.0f, 1.0f); // fraction / 3
+    db::Material& overlay = db::Materials::Add(db::Material("overlay-test", "sprite"));
+    colors.AddToFogColorOverlay(&overlay);
+    colors.AddToFogColorOverlay(&overlay);
+    EXPECT_EQ(colors.fogColorOverlay.size(), 1u);
+    world.Frames(1);
+    colors.SetBrightness(1.0f);
+    world.camera->GetTransform().SetPosition({0.0f, -150.0f, 0.0f});
+    world.Frames(1);
+    EXPECT_NEAR(colors.FogColor().r, 0.5f, 1e-4f);                        // curve(1.5) = 0.5
+    EXPECT_NEAR(overlay.GetColor("_OverlayColor").a, 0.2f * 1.5f, 1e-4f); // depth add 0.2
+    EXPECT_NEAR(world.camera->backgroundColor.g, 0.5f, 1e-4f);
+}
+
+TEST(ColorHandlerTest, SameBrightnessDoesNotShowTheContinueButton) {
+    test::RenderScene world;
+    ColorHandler& colors = world.scene.CreateObject("Colors").AddComponent<ColorHandler>();
+    db::GameObject& button = world.scene.CreateObject("Continue");
+    colors.continueButtonPortrait = &button;
+    world.Frames(1);
+    EXPECT_FALSE(button.ActiveSelf());
+    colors.SetBrightness(0.0f);
+    EXPECT_FALSE(button.ActiveSelf());
+    colors.SetBrightness(0.7f);
+    EXPECT_TRUE(button.ActiveSelf());
+}
+
+struct WobbleFixture : ::testing::Test {
+    std::string dir = (std::filesystem::temp_directory_path() / "db-wobble-test").string();
+    std::unique_ptr<db::KeyValueStore> store;
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        store = std::make_unique<db::KeyValueStore>(dir);
+        db::KeyValueStore::SetCurrent(store.get());
+    }
+    void TearDown() override {
+        db::KeyValueStore::SetCurrent(nullptr);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(WobbleFixture, StoredModesShowOrHideTheWobblerAndLabelTheButton) {
+    struct Case {
+        int stored;
+        bool visible;
+        const char* label;
+    };
+    for (Case c : {Case{0, true, "options_underwaterfx: ui_on"}, Case{2, false, "options_underwaterfx: ui_off"},
+                   Case{1, false, "options_underwaterfx: ui_on"}}) {
+        test::RenderScene world;
+        store->SetInt("WobbleMode", c.stored);
+        db::GameObject& wobbler = world.scene.CreateObject("Wobbler");
+        db::Text& label = world.scene.CreateObject("Label").AddComponent<db::Text>();
+        WaterWobbleHolder& holder = world.scene.CreateObject("Holder").AddComponent<WaterWobbleHolder>();
+        holder.wobbler = &wobbler;
+        holder.optionText = &label;
+        world.Frames(1);
+        EXPECT_EQ(wobbler.ActiveSelf(), c.visible) << c.stored;
+        EXPECT_EQ(label.text, c.label) << c.stored;
+    }
+}
+
+TEST_F(WobbleFixture, TogglingStoresOffAsTwoAndBackToZero) {
+    test::RenderScene world;
+    WaterWobbleHolder& holder = world.scene.CreateObject("Holder").AddComponent<WaterWobbleHolder>();
+    world.Frames(1);
+    holder.ToggleMode();
+    EXPECT_EQ(store->GetInt("WobbleMode", -1), 2);
+    holder.ToggleMode();
+    EXPECT_EQ(store->GetInt("WobbleMode", -1), 0);
+}
+
+TEST(WaterWobbleTest, TilesWrapInsideTheirBand) {
+    test::RenderScene world;
+    db::GameObject& band = world.scene.CreateObject("Band");
+    db::GameObject& tile = world.scene.CreateObject("Tile", &band);
+    tile.GetTransform().SetLocalPosition(glm::vec3(4.9f, 0.0f, 0.0f));
+    WaterWobble& wobble = band.AddComponent<WaterWobble>();
+    wobble.followSurface = false;
+    wobble.wobblerMargin = 10.0f;
+    wobble.moveSpeed = 0.8f;
+    wobble.wobblers.emplace_back(&tile.GetTransform());
+    world.scene.Frame(0.0f);
+    world.scene.Frame(0.25f); // moves 0.2 to the right
+    EXPECT_NEAR(tile.GetTransform().LocalPosition().x, -4.9f, 1e-4f);
+}
+
+TEST(WigglingSpriteManagerTest, CullingPeriodFollowsTheCameraSpeed) {
+    EXPECT_EQ(WigglingSpriteManager::CullingPeriod(3.7f), 6);
+    EXPECT_EQ(WigglingSpriteManager::CullingPeriod(0.5f), 20);
+    EXPECT_EQ(WigglingSpriteManager::CullingPeriod(25.0f), 0);
+}
+
+TEST(TranslucentEffectTest, HollowCentreTurnsWithTheCarriedPose) {
+    TranslucentEffect effect;
+    effect.hollowCenter = {1, 2};
+    effect.hollowExtent = {3, 4};
+    struct Case {
+        Jelly::Rotation rotation;
+        glm::vec4 expected;
+    };
+    for (Case c : {Case{Jelly::Rotation::jelly, {2, -1, 4, 3}}, Case{Jelly::Rotation::dragging, {2, 1, 4, 3}},
+                   Case{Jelly::Rotation::moose, {1, 2, 3, 4}}}) {
+        effect.rotation = c.rotation;
+        EXPECT_EQ(effect.CenterValue(), c.expected);
+    }
+}
+
+TEST(RotationBoosterTest, ParentAngleIsTakenAsSignedBeforeBoosting) {
+    test::RenderScene world;
+    db::GameObject& parent = world.scene.CreateObject("Tentacle");
+    parent.GetTransform().SetLocalEulerAngles({0, 0, 350});
+    db::GameObject& tip = world.scene.CreateObject("Tip", &parent);
+    tip.AddComponent<rotationbooster>().boost = 2.0f;
+    world.Frames(1);
+    EXPECT_NEAR(db::DeltaAngle(0.0f, tip.GetTransform().LocalEulerAngles().z), -20.0f, 1e-3f);
+}
+
+TEST(RemoveOnLowEndTest, MemoryLimitIsSixHundredMegabytes) {
+    using S = RemoveOnLowEnd::Setting;
+    EXPECT_TRUE(RemoveOnLowEnd::ShouldRemove(S::RAM512OrBelow, 600, false));
+    EXPECT_FALSE(RemoveOnLowEnd::ShouldRemove(S::RAM512OrBelow, 601, false));
+    EXPECT_FALSE(RemoveOnLowEnd::ShouldRemove(S::AllMobile, 100, false));
+    EXPECT_TRUE(RemoveOnLowEnd::ShouldRemove(S::AllMobile, 4000, true));
+}
+
+TEST(HideOnAspectTest, SquareScreenCountsAsNarrow) {
+    test::RenderScene world({800, 800});
+    db::GameObject& wide = world.scene.CreateObject("Wide");
+    db::GameObject& narrow = world.scene.CreateObject("Narrow");
+    HideOnAspect& h = world.scene.CreateObject("Switch").AddComponent<HideOnAspect>();
+    h.show.emplace_back(&wide);
+    h.hide.emplace_back(&narrow);
+    world.Frames(1);
+    EXPECT_FALSE(wide.ActiveSelf());
+    EXPECT_TRUE(narrow.ActiveSelf());
+}
+
+} // namespace
+} // namespace deepbreath
