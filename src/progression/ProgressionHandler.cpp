@@ -1,5 +1,6 @@
 #include "progression/ProgressionHandler.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "boss/Boss.h"
@@ -330,8 +331,12 @@ void ProgressionHandler::SaveData() const {
 void ProgressionHandler::LoadData() {
     db::KeyValueStore* store = db::KeyValueStore::Current();
     lastFinishedWaveIndex = store ? store->GetInt(kLastWaveFinishedKey, -1) : -1;
-    // A value below -1 can only come from a damaged file; it resumes nothing.
-    if (lastFinishedWaveIndex < -1) lastFinishedWaveIndex = -1;
+    // Progress stored by a longer level, or a damaged file, cannot skip more stopping waves
+    // than this level has: the run would race on past the boss's start and keep the
+    // swimmer pushed down for the whole fight. Below -1 resumes nothing.
+    const int stopping = static_cast<int>(std::count_if(waves.begin(), waves.end(),
+                                                        [](const Wave* w) { return w->IsStopping(); }));
+    lastFinishedWaveIndex = std::clamp(lastFinishedWaveIndex, -1, stopping - 1);
     wavesLeftToSkip = lastFinishedWaveIndex + 1;
 }
 

@@ -11,9 +11,11 @@ namespace {
 using test::SpineOptions;
 using test::SpineScene;
 
-SpineOptions WithManager() {
+// A level of `stopping` waves that produce nothing, one unit apart.
+SpineOptions WithManager(int stopping = 8) {
     SpineOptions o;
     o.withManager = true;
+    for (int i = 0; i < stopping; ++i) o.waves.push_back({-1.0f - static_cast<float>(i), {test::kNothing}});
     return o;
 }
 

@@ -14,6 +14,7 @@ using test::SpineScene;
 SpineOptions Stored(int lastWaveFinished) {
     SpineOptions o;
     o.withManager = true;
+    for (int i = 0; i < 8; ++i) o.waves.push_back({-1.0f - static_cast<float>(i), {test::kNothing}});
     if (lastWaveFinished != -2) o.storedInts = {{StoreKeys::LastWaveFinished, lastWaveFinished}};
     return o;
 }

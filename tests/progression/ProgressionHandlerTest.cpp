@@ -289,7 +289,8 @@ TEST(Progression, RestartingTheWholeGameReturnsToTheIntro) {
 }
 
 TEST(Progression, SavesAndLoadsTheFinishedWaveCount) {
-    SpineScene s(Level({}));
+    SpineScene s(Level({{-1, {kNothing}}, {-2, {kNothing}}, {-3, {}}, {-4, {kNothing}}, {-5, {kNothing}}}));
+    s.Step();
     s.progression->lastFinishedWaveIndex = 3;
     s.progression->SaveData();
     EXPECT_EQ(s.store.GetInt(StoreKeys::LastWaveFinished, -1), 3);
@@ -297,6 +298,21 @@ TEST(Progression, SavesAndLoadsTheFinishedWaveCount) {
     s.progression->LoadData();
     EXPECT_EQ(s.progression->lastFinishedWaveIndex, 3);
     EXPECT_EQ(s.progression->wavesLeftToSkip, 4);
+}
+
+TEST(Progression, StoredProgressBeyondTheLevelSkipsOnlyItsWaves) {
+    SpineOptions o = Level({{-1, {kNothing}}, {-2, {E::Flash}}, {-3, {kNothing}}}, 2.0f);
+    o.storedInts = {{StoreKeys::LastWaveFinished, 9}};
+    o.bossY = -30.0f;
+    SpineScene s(o);
+    s.Step();
+    s.progression->LoadData();
+    EXPECT_EQ(s.progression->wavesLeftToSkip, 2);
+    EXPECT_EQ(s.progression->lastFinishedWaveIndex, 1);
+    s.progression->Begin();
+    ASSERT_TRUE(s.StepUntil([&] { return s.progression->BossWaveIsCurrent(); }, 5000));
+    EXPECT_FALSE(s.progression->SkippingAhead()) << "the swimmer is not held down during the fight";
+    EXPECT_EQ(s.progression->LastWave(), s.waves[2]);
 }
 
 TEST(Progression, FindsTheBossWhenTheBossIsCreatedFirst) {
