@@ -2,23 +2,28 @@
 
 #include "boss/Boss.h"
 #include "boss/RegisterBoss.h"
+#include "bubbles/RegisterBubbles.h"
 #include "creatures/RegisterCreatures.h"
 #include "flow/GameManager.h"
 #include "flow/RegisterFlow.h"
 #include "localization/RegisterLocalization.h"
 #include "platform/core/ComponentRegistry.h"
+#include "player/RegisterPlayer.h"
 #include "progression/ProgressionHandler.h"
 #include "progression/RegisterProgression.h"
+#include "render/RegisterRender.h"
 
 namespace deepbreath {
 
 void RegisterGameComponents() {
-    // Each game subsystem adds its components here as it lands.
     RegisterLocalizationComponents();
     RegisterCreaturesComponents();
     RegisterBossComponents();
     RegisterFlowComponents();
     RegisterProgressionComponents();
+    RegisterPlayerComponents();
+    RegisterBubblesComponents();
+    RegisterRenderComponents();
 }
 
 namespace {
