@@ -31,6 +31,14 @@ struct Library {
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
     std::vector<std::unique_ptr<Texture>> pages;
     bool atlasRead = false;
+
+    // "builtin/white": a plain white square one unit across, for solid quads (covers,
+    // full-view effects) that need no art.
+    Library() {
+        pages.push_back(std::make_unique<Texture>(glm::ivec2(4, 4), std::vector<std::uint8_t>(64, 255)));
+        sprites["builtin/white"] = std::make_unique<Sprite>("builtin/white", pages.back().get(),
+                                                            glm::vec4(1, 1, 2, 2), glm::vec2(0.5f), 2.0f);
+    }
 };
 
 Library& Lib() {

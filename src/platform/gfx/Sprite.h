@@ -2,7 +2,7 @@
 // A sprite: a rectangle of a texture (usually an atlas page) with a pivot and a scale of
 // pixels per world unit. Sprites are assets of kind "sprite", named by the art's group and
 // file name ("creatures/jelly_bell_00"); the build packs assets/art into atlases and the
-// table of rectangles is read on first use.
+// table of rectangles is read on first use. "builtin/white" is a plain white unit square.
 #include <string>
 #include <string_view>
 
