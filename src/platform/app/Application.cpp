@@ -6,10 +6,13 @@
 
 #include <SDL.h>
 #include <box2d/b2_common.h>
-#include <epoxy/gl.h>
 
+#include "platform/anim/AnimModule.h"
 #include "platform/app/AppControl.h"
+#include "platform/app/FrameLimiter.h"
 #include "platform/app/RunReport.h"
+#include "platform/app/Screen.h"
+#include "platform/app/Window.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -18,11 +21,15 @@
 #include "platform/data/DataError.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/Template.h"
-#include "platform/anim/AnimModule.h"
+#include "platform/gfx/Camera.h"
 #include "platform/gfx/GfxModule.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/HeadlessContext.h"
-#include "platform/gfx/Camera.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
@@ -72,6 +79,7 @@ std::string VersionText(const GameHooks& hooks) {
 struct Runner {
     const Options& options;
     Scene& scene;
+    InputSystem& input;
     RunFigures figures;
     Clock::time_point start = Clock::now();
     UiRenderer ui; // the canvases, drawn over the world
@@ -82,8 +90,13 @@ struct Runner {
         if (options.gameSeconds && scene.GetTime().GameTime() >= *options.gameSeconds) return true;
         return false;
     }
+    // Input first, so that every callback of the frame reads the same input; then the
+    // scene's frame (fixed steps with physics and trigger callbacks, frame callbacks,
+    // routines, end of frame).
     void Step(float realDelta) {
         auto t0 = Clock::now();
+        input.BeginFrame(figures.frames);
+        Camera::SetRenderSize({Screen::Width(), Screen::Height()});
         scene.Frame(realDelta);
         double cost = std::chrono::duration<double>(Clock::now() - t0).count();
         if (cost > figures.worstFrameSeconds) {
@@ -98,72 +111,70 @@ struct Runner {
     }
 };
 
-int RunWindowed(Runner& runner, const GameHooks& hooks) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error("cannot start the video system: {}", SDL_GetError());
-        return 1;
+// The window, the player's devices and the system's comings and goings. Events that the
+// window keeps (resizing, the fullscreen keys) do not reach the game's input.
+void HandleEvents(Window& window, Runner& runner, bool& suspended) {
+    auto suspend = [&](bool now) {
+        if (now == suspended) return;
+        suspended = now;
+        runner.scene.BroadcastPause(now);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (window.HandleEvent(e)) continue;
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: AppControl::RequestQuit(); break;
+        case SDL_APP_WILLENTERBACKGROUND: suspend(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: suspend(false); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runner.scene.BroadcastFocus(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runner.scene.BroadcastFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) suspend(false);
+            break;
+        default: break;
+        }
+        runner.input.HandleEvent(e);
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    glm::ivec2 size = runner.options.size;
-    SDL_Window* window = SDL_CreateWindow(hooks.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.x / 2, size.y / 2,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        Log::Error("cannot open the window: {}", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 1;
-    }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (!gl) {
-        Log::Error("cannot create an OpenGL 3.3 context: {}", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(1);
-    std::string glError;
-    std::unique_ptr<Graphics> graphics = Graphics::Create(glError);
-    if (!graphics) {
-        Log::Error("cannot draw: {}", glError);
-        SDL_GL_DeleteContext(gl);
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 1;
-    }
-    Graphics::SetCurrent(graphics.get());
+}
+
+// Vsync holds the loop to the display already; the limiter steps in for lower targets,
+// without vsync, and while the window is minimised (nothing is shown, so little is done).
+int FrameRateLimit(const Window& window) {
+    constexpr int kMinimizedFrameRate = 15;
+    if (window.Minimized()) return kMinimizedFrameRate;
+    int target = Screen::TargetFrameRate();
+    int refresh = window.RefreshRate();
+    if (window.VSync() && refresh > 0 && target >= refresh - 1) return 0;
+    return target;
+}
+
+int RunWindowed(Runner& runner, Window& window, Graphics& graphics) {
+    runner.input.StartGamepads();
+    FrameLimiter limiter;
+    bool suspended = false;
     auto last = Clock::now();
     while (!runner.Done()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) AppControl::RequestQuit();
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                runner.scene.BroadcastFocus(false);
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                runner.scene.BroadcastFocus(true);
-        }
+        runner.input.SetScreenMapping(window.PointSize(), {Screen::Width(), Screen::Height()});
+        HandleEvents(window, runner, suspended);
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        // The render size is the drawable's, set before the frame so game code sees its aspect.
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        Camera::SetRenderSize({w, h});
         runner.Step(dt);
-        runner.ui.Submit(runner.scene, graphics->Overlay());
-        graphics->Render(runner.scene.GetTime().GameTime());
-        graphics->Present({w, h});
-        SDL_GL_SwapWindow(window);
+        // Render: the world and the canvases into the render-size target, shown in the window.
+        if (!window.Minimized()) {
+            runner.ui.Submit(runner.scene, graphics.Overlay());
+            graphics.Render(runner.scene.GetTime().GameTime());
+            graphics.Present(window.DrawableSize());
+            window.Present();
+        }
+        // Audio: nothing to do here; the audio system moves its voices at the end of each
+        // scene frame and SDL's device thread mixes them.
+        limiter.Wait(FrameRateLimit(window));
     }
-    int status = 0;
-    if (!runner.options.screenshot.empty() && !graphics->SaveScreenshot(runner.options.screenshot)) status = 1;
-    Graphics::SetCurrent(nullptr);
-    graphics.reset();
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return status;
+    if (!runner.options.screenshot.empty() && !graphics.SaveScreenshot(runner.options.screenshot)) return 1;
+    return 0;
 }
 
 int RunHeadless(Runner& runner) {
@@ -214,6 +225,7 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
     AssetPaths::SetRoot(assets);
     if (o.headless) Log::SetQuiet(true);
     Templates::RegisterAssetKind();
+    RegisterPhysicsTypes();
     RegisterGfxTypes();
     RegisterAnimTypes();
     RegisterUiTypes();
@@ -226,6 +238,8 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
     RunFigures figures;
     try {
         Scene scene;
+        PhysicsWorld physics; // declared after the scene, so it goes first
+        scene.AddSystem(physics);
         AudioSystem audio(o.headless ? AudioSystem::Output::Null : AudioSystem::Output::Device, o.seed);
         scene.AddSystem(audio);
         audio.SetPanProvider([](const glm::vec3& p) {
@@ -241,14 +255,38 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
         // posted while the scene is built find their events. A data folder without it runs silent.
         if (std::filesystem::exists(AssetPaths::Resolve("audio/Main.json"))) audio.LoadBank("Main");
         else Log::Warning("no sound bank audio/Main.json; the game runs silent");
-        KeyValueStore store(StoreFolder(o));
+        std::string dataFolder = StoreFolder(o);
+        Application::SetDataFolder(dataFolder);
+        KeyValueStore store(dataFolder);
         KeyValueStore::SetCurrent(&store);
         scene.AddSystem(store);
+
+        InputSystem input(InputBindings::Load(AssetPaths::Resolve("input/bindings.json")));
+        if (!o.input.empty()) input.SetScript(InputScript::FromFile(o.input));
+        std::unique_ptr<InputRecorder> recorder;
+        if (!o.record.empty()) {
+            recorder = std::make_unique<InputRecorder>(o.record);
+            if (!recorder->Good()) return 1;
+            input.SetRecorder(recorder.get());
+        }
+
+        // The window opens before the scene loads, so that creation code sees the real screen.
+        Screen::Reset(o.size.x, o.size.y);
+        Window window;
+        std::unique_ptr<Graphics> graphics;
+        if (!o.headless) {
+            if (!window.Open(hooks.title, o.size, o.sizeGiven, error) || !(graphics = Graphics::Create(error))) {
+                Log::Error("{}", error);
+                return 1;
+            }
+            Graphics::SetCurrent(graphics.get());
+        }
         std::string sceneFile = o.scene.empty() ? AssetPaths::Resolve(hooks.defaultScene) : o.scene;
-        Camera::SetRenderSize(o.size);
+        Camera::SetRenderSize({Screen::Width(), Screen::Height()});
         LoadScene(scene, sceneFile);
-        Runner runner{o, scene};
-        status = o.headless ? RunHeadless(runner) : RunWindowed(runner, hooks);
+        Runner runner{o, scene, input};
+        status = o.headless ? RunHeadless(runner) : RunWindowed(runner, window, *graphics);
+        Graphics::SetCurrent(nullptr);
         runner.Finish();
         figures = runner.figures;
         if (hooks.fillReport) hooks.fillReport(scene, gameReport);

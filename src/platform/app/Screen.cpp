@@ -43,7 +43,6 @@ void Screen::SetOrientation(ScreenOrientation orientation) {
 
 void Screen::SetTargetFrameRate(int framesPerSecond) {
     state.targetFrameRate = framesPerSecond;
-    if (state.backend) state.backend->ApplyFrameRate(framesPerSecond);
 }
 
 int Screen::TargetFrameRate() { return state.targetFrameRate; }

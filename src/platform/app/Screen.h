@@ -21,7 +21,8 @@ public:
     // Swaps width and height when the shape no longer matches the orientation.
     static void SetOrientation(ScreenOrientation orientation);
 
-    // Frames per second that the frame limiter aims at; 0 or less means unlimited.
+    // Frames per second that the windowed frame loop aims at; 0 or less means as fast as
+    // vsync (or the machine) allows. Headless runs ignore it.
     static void SetTargetFrameRate(int framesPerSecond);
     static int TargetFrameRate();
 
@@ -44,7 +45,6 @@ public:
     virtual ~ScreenBackend() = default;
     virtual void ApplyResolution(int width, int height, bool fullscreen) = 0;
     virtual void ApplyCursorConfinement(bool confine) = 0;
-    virtual void ApplyFrameRate(int framesPerSecond) = 0;
 };
 
 } // namespace db

@@ -31,7 +31,8 @@ void InputRecorder::Line(const std::string& text) {
 }
 
 void InputRecorder::Record(long frame, const InputState& state) {
-    using Json = nlohmann::json;
+    // Keys in the order people write them: the frame first.
+    using Json = nlohmann::ordered_json;
     // The replay starts from nothing held, the keyboard as last controller and the pointer
     // at the origin; each frame writes what differs from the frame before.
     if (state.lastController != lastController) {
