@@ -14,12 +14,13 @@
 namespace db {
 class Animator;
 class Collider;
-class Light;
 class Rigidbody2D;
 class SpriteRenderer;
 } // namespace db
 
 namespace deepbreath {
+
+class LightTest;
 
 class Bubble : public db::Component {
 public:
@@ -28,7 +29,7 @@ public:
     glm::vec2 spread{0.0f};
     float startSpeed = 1.0f;
     db::SpriteRenderer* sprite = nullptr;
-    db::Light* glow = nullptr;
+    LightTest* glow = nullptr; // the light in a child object, if any
     std::string surfaceHit;
     float baseRange = 0.0f;
     glm::vec3 baseScale{1.0f};

@@ -16,6 +16,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "progression/ScreenShake.h"
 
 namespace db {
 class Animator;
@@ -29,6 +30,7 @@ class TrailRenderer;
 
 namespace deepbreath {
 
+class Bubble;
 class DamageTrigger;
 class Jelly;
 
@@ -60,6 +62,7 @@ public:
     db::Curve emission;
     float introPanicBubbleEmission = 0.0f;
     db::Curve bubbleRedness;
+    ScreenShake damageShake;
     db::Curve conversionLightFactor;
     db::AssetRef<db::Material> basicMaterial;
     db::AssetRef<db::Material> convertMaterial;
@@ -162,13 +165,15 @@ public:
     void HandleSurface();
     db::Routine KillZunn();
     db::Routine DamageRoutine(DamageTrigger* cause);
+    // The bubble part of the contact handler: takes the bubble unless someone already has.
+    // A jellyfish that holds the swimmer hands on the bubbles it touches through here.
+    void TakeBubble(Bubble& bubble);
 
     void Fields(db::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
-    void OnTriggerEnter(db::Collider& other) override;
     void OnTriggerStay(db::Collider& other) override;
 
 private:
@@ -180,8 +185,9 @@ private:
     void HoldAndConvert();
     void KeyboardStroke();
     void HandleContact(db::Collider& other);
-    void HandleBubble(class Bubble& bubble);
     void Convert();
+    void StrokeEffects();
+    float OxygenFraction() const;
     float Dt() const;
     float Now() const;
 };
