@@ -12,12 +12,18 @@
 
 namespace db {
 
-Material::Material(std::string name, std::string shader) : name(std::move(name)), shader(std::move(shader)) {}
+namespace {
+std::uint64_t nextMaterialId = 1;
+}
+
+Material::Material(std::string name, std::string shader)
+    : name(std::move(name)), shader(std::move(shader)), id(nextMaterialId++) {}
 
 Material Material::InstanceOf(const Material& source) {
     Material copy = source;
     copy.name = source.name + " (Instance)";
     copy.version = 1;
+    copy.id = nextMaterialId++;
     return copy;
 }
 

@@ -64,6 +64,9 @@ public:
 
     // Rises with every change, so that the renderer uploads only what changed.
     std::uint64_t Version() const { return version; }
+    // Creation order of materials (an own copy is a new material), for a draw order that
+    // is the same from run to run.
+    std::uint64_t Id() const { return id; }
 
 private:
     Property* Find(std::string_view property);
@@ -75,6 +78,7 @@ private:
     std::vector<Property> properties;
     std::vector<std::string> keywords;
     std::uint64_t version = 1;
+    std::uint64_t id;
 };
 
 namespace Materials {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/Texture.h"
 
 namespace db {
 
@@ -23,6 +24,8 @@ void RenderQueue::Begin(const Material& material, const Texture* texture, int la
     DrawItem item;
     item.material = &material;
     item.texture = texture;
+    item.materialId = material.Id();
+    item.textureId = texture ? texture->Id() : 0;
     item.layer = layer;
     item.order = order;
     item.firstIndex = std::uint32_t(indices.size());
@@ -61,6 +64,9 @@ void RenderQueue::Finish() {
     std::sort(items.begin(), items.end(), [](const DrawItem& x, const DrawItem& y) {
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.order != y.order) return x.order < y.order;
+        // Equal keys are grouped by material and texture so that they batch.
+        if (x.materialId != y.materialId) return x.materialId < y.materialId;
+        if (x.textureId != y.textureId) return x.textureId < y.textureId;
         if (x.serial != y.serial) return x.serial < y.serial;
         return x.sequence < y.sequence;
     });

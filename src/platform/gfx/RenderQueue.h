@@ -1,7 +1,8 @@
 #pragma once
 // What the renderers want drawn this frame: vertices and triangles grouped in items, one
 // item per renderer, each with its material, texture and sort keys. Sorting puts the items
-// in draw order (sorting layer, order in layer, then the renderers' creation order); runs
+// in draw order (sorting layer, order in layer, then grouped by material and texture, then
+// the renderers' creation order); runs
 // of items with the same material and texture become one draw call. Building and sorting
 // need no GL, so draw order and batching are testable headless.
 #include <cstdint>
@@ -27,6 +28,8 @@ struct DrawItem {
     const Texture* texture = nullptr; // nullptr: plain white
     int layer = 0;
     int order = 0;
+    std::uint64_t materialId = 0;
+    std::uint64_t textureId = 0;
     std::uint64_t serial = 0;
     std::uint32_t sequence = 0; // submission order, for items of one renderer
     std::uint32_t firstIndex = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The named sorting layers, back to front, as listed in assets/render/SortingLayers.json.
-// Renderers draw by layer, then by order in layer, then by a stable rule (the order in
-// which they were made); never by z. An unknown name sorts as "Default".
+// Renderers draw by layer, then by order in layer, then by a stable rule (grouped by
+// material and texture, then the order in which they were made); never by z. An unknown name sorts as "Default".
 #include <string>
 #include <string_view>
 #include <vector>

@@ -8,10 +8,14 @@
 
 namespace db {
 
-Texture::Texture(std::string file, glm::ivec2 size) : file(std::move(file)), size(size) {}
+namespace {
+std::uint64_t nextTextureId = 1;
+}
+
+Texture::Texture(std::string file, glm::ivec2 size) : file(std::move(file)), size(size), id(nextTextureId++) {}
 
 Texture::Texture(glm::ivec2 size, std::vector<std::uint8_t> rgbaPremultiplied)
-    : size(size), pixels(std::move(rgbaPremultiplied)) {}
+    : size(size), pixels(std::move(rgbaPremultiplied)), id(nextTextureId++) {}
 
 Texture::~Texture() { ReleaseGL(); }
 

@@ -22,6 +22,8 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     glm::ivec2 Size() const { return size; }
+    // Creation order, for a draw order that is the same from run to run.
+    std::uint64_t Id() const { return id; }
     const std::string& File() const { return file; }
     // The GL name, uploading the pixels first; 0 when the file cannot be read.
     unsigned GLHandle() const;
@@ -35,6 +37,7 @@ private:
     mutable std::vector<std::uint8_t> pixels;
     mutable unsigned handle = 0;
     mutable bool failed = false;
+    std::uint64_t id;
 };
 
 } // namespace db

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Scene.h"
+#include "platform/gfx/Material.h"
+#include "platform/gfx/RenderQueue.h"
+#include "platform/gfx/SortingLayers.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "platform/gfx/Texture.h"
+
+namespace db {
+namespace {
+
+struct Queue : ::testing::Test {
+    Scene scene;
+    Texture page{glm::ivec2(4, 4), std::vector<std::uint8_t>(64, 255)};
+    const Sprite* sprite = &Sprites::Add("q/sprite", &page, {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+    Material a{"qa", "Sprite"}, b{"qb", "Sprite"};
+    RenderQueue queue;
+
+    SpriteRenderer& Add(const char* layer, int order, Material& m) {
+        auto& r = scene.CreateObject("s").AddComponent<SpriteRenderer>();
+        r.SetSprite(sprite);
+        r.sortingLayer = layer;
+        r.sortingOrder = order;
+        r.SetSharedMaterial(&m);
+        return r;
+    }
+    void Build() {
+        queue.Clear();
+        for (Renderer* r : Renderer::Active()) r->Submit(queue);
+        queue.Finish();
+    }
+    void SetUp() override { SortingLayers::Set({"Back", "Default", "Front"}); }
+    void TearDown() override { SortingLayers::Set({"Default"}); }
+};
+
+TEST_F(Queue, EqualKeysAreGroupedByMaterialSoThatTheyBatch) {
+    for (int i = 0; i < 10; ++i) Add("Default", 0, i % 2 ? a : b);
+    Build();
+    EXPECT_EQ(queue.Batches().size(), 2u);
+    EXPECT_EQ(queue.Items().size(), 10u);
+}
+
+TEST_F(Queue, OrdersThatInterleaveMaterialsCostADrawCallEach) {
+    for (int i = 0; i < 10; ++i) Add("Default", i, i % 2 ? a : b);
+    Build();
+    EXPECT_EQ(queue.Batches().size(), 10u);
+}
+
+TEST_F(Queue, ItemsComeOutByLayerThenOrderThenCreation) {
+    SpriteRenderer& front = Add("Front", -100, a);
+    SpriteRenderer& late = Add("Default", 3, a);
+    SpriteRenderer& early = Add("Default", 3, a);
+    early.GetGameObject().GetTransform().SetPosition({0, 0, 50});
+    SpriteRenderer& back = Add("Back", 100, a);
+    Build();
+    ASSERT_EQ(queue.Items().size(), 4u);
+    EXPECT_EQ(queue.Items()[0].serial, back.Serial());
+    EXPECT_EQ(queue.Items()[1].serial, late.Serial());
+    EXPECT_EQ(queue.Items()[2].serial, early.Serial());
+    EXPECT_EQ(queue.Items()[3].serial, front.Serial());
+    // One material and one texture throughout: a single draw call.
+    EXPECT_EQ(queue.Batches().size(), 1u);
+    EXPECT_EQ(queue.Indices().size(), 24u);
+}
+
+TEST_F(Queue, UnknownLayersSortAsDefaultAndHiddenRenderersSubmitNothing) {
+    SpriteRenderer& unknown = Add("Nowhere", 0, a);
+    EXPECT_EQ(unknown.SortingLayerIndex(), SortingLayers::IndexOf("Default"));
+    SpriteRenderer& hidden = Add("Default", 0, a);
+    hidden.GetGameObject().SetActive(false);
+    SpriteRenderer& off = Add("Default", 0, a);
+    off.SetEnabled(false);
+    Build();
+    EXPECT_EQ(queue.Items().size(), 1u);
+}
+
+} // namespace
+} // namespace db
