@@ -68,8 +68,10 @@ void Canvas::SortedRootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : Live())
         if (&c->GetScene() == &scene && c->IsRootCanvas() && c->IsShown()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable like std::stable_sort, but without its temporary buffer (an
+    // allocation every frame), and a scene has only a handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
 }
 
 } // namespace db
