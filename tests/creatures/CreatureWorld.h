@@ -218,9 +218,12 @@ public:
         boss->damageDuration = 0.5f;
         boss->damageSize = db::Curve::Constant(1.0f);
     }
+    // As the progression starts the fight once the camera has come down to the boss.
     void Activate() {
         CameraAt(bossRoot->Position().y);
+        progression->intro = false;
         progression->cameraMoving = false;
+        progression->SetCurrentWave(progression->bossWave);
         boss->GetGameObject().SetActive(true);
     }
     static db::Collider& Area(db::Component& c) { return *c.GetGameObject().GetComponent<db::Collider>(); }
