@@ -80,8 +80,9 @@ db::Routine GameManager::SplashRoutine() {
     }
     // The continue screen appears over half a second; the last step stays below 1.
     db::CanvasGroup* group = GroupOn(introCanvas);
-    for (float t = 0.0f; t < 1.0f; t += 2.0f * FrameTime(*this)) {
+    for (float t = 0.0f; t < 1.0f;) {
         SetAlpha(group, t);
+        t += 2.0f * FrameTime(*this);
         co_await db::NextFrame();
     }
 }
@@ -131,8 +132,9 @@ db::Routine GameManager::IntroRoutine() {
 
     if (introCanvas && introCanvas->GetGameObject().ActiveInHierarchy()) {
         db::CanvasGroup* group = GroupOn(introCanvas);
-        for (float t = 0.0f; t < 1.0f; t += 2.0f * FrameTime(*this)) {
+        for (float t = 0.0f; t < 1.0f;) {
             SetAlpha(group, 1.0f - t);
+            t += 2.0f * FrameTime(*this);
             co_await db::NextFrame();
         }
     }
