@@ -76,8 +76,12 @@ inline void RegisterCreatureTestTypes() {
          "headOxygenLoss": 2, "fastHeadOxygenLoss": 5, "mMinSpeed": 0.5, "mStrokeSpeed": 4,
          "mStrokeDelay": 0.5, "mBoostSpeed": 3, "fStrokeSpeed": 6, "fBoostSpeed": 4,
          "mBounceStrength": 4, "jMinSpeed": 0.5, "jMaxSpeed": 2, "absorbRate": 10,
-         "absorbRateIncrease": 10, "poisonStunTime": 1}],
-      "children": [{"name": "Whirl", "components": [{"type": "SpriteRenderer"}]}]})";
+         "absorbRateIncrease": 10, "poisonStunTime": 1, "lightSource": "Jelly/Light",
+         "trail": "Jelly/Trail", "ribbonTrail": "Jelly/Ribbon"}],
+      "children": [{"name": "Whirl", "components": [{"type": "SpriteRenderer"}]},
+                   {"name": "Light", "components": [{"type": "LightTest", "intensity": 2}]},
+                   {"name": "Trail", "components": [{"type": "ParticleSystem"}]},
+                   {"name": "Ribbon", "components": [{"type": "TrailRenderer"}]}]})";
     add("test/Jelly", jelly);
     std::string poison(jelly);
     poison.replace(poison.find("\"explodeOxygen\""), 0, "\"poison\": true, ");
