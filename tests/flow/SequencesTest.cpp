@@ -160,5 +160,37 @@ TEST(Ending, RestartZeroesTheStatisticsButKeepsTheStoreUntilTheNextSave) {
     EXPECT_EQ(s.store.GetInt(StoreKeys::LastWaveFinished), 5);
 }
 
+TEST(Brightness, TheScreenFromThePauseMenuWaitsForSubmit) {
+    SpineScene s(Stored(-1));
+    s.Step();
+    s.manager->StopAllRoutines();
+    s.manager->pauseLocked = false;
+    s.manager->Pause();
+    db::GameObject& screen = s.scene.CreateObject("Brightness");
+    screen.AddComponent<db::RectTransform>();
+    screen.AddComponent<db::Canvas>();
+    screen.AddComponent<db::CanvasGroup>().alpha = 0.0f;
+    screen.SetActive(false);
+    db::GameObject& introOnly = s.scene.CreateObject("IntroOnly");
+    s.manager->brightnessCanvas = screen.GetComponent<db::Canvas>();
+    s.manager->introBrightnessObjects = {&introOnly};
+
+    s.manager->AjustBrightness();
+    EXPECT_TRUE(s.manager->pauseLocked);
+    EXPECT_TRUE(s.manager->stuckInIntro);
+    EXPECT_TRUE(screen.ActiveSelf());
+    EXPECT_FLOAT_EQ(screen.GetComponent<db::CanvasGroup>()->alpha, 1.0f);
+    EXPECT_FALSE(introOnly.ActiveSelf());
+    EXPECT_FALSE(s.pauseCanvas->ActiveSelf());
+    s.Step(30);
+    EXPECT_TRUE(screen.ActiveSelf()) << "waits for the player";
+    s.Press("Submit");
+    s.Step(3);
+    EXPECT_FALSE(screen.ActiveSelf());
+    EXPECT_TRUE(s.pauseCanvas->ActiveSelf()) << "back on the pause screen";
+    EXPECT_FALSE(s.manager->pauseLocked);
+    EXPECT_TRUE(s.manager->paused);
+}
+
 } // namespace
 } // namespace deepbreath
