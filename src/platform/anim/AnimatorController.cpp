@@ -53,12 +53,15 @@ struct Reader {
         return j.get<bool>();
     }
     void OnlyKeys(const Json& o, std::initializer_list<const char*> keys, const std::string& where) const {
-        for (const auto& [key, value] : o.items())
+        // No structured binding here: clang 14 (fuzzing, the web build) cannot capture one.
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const std::string& key = it.key();
             if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end()) {
                 std::string list;
                 for (const char* k : keys) list += std::string(list.empty() ? "" : ", ") + k;
                 Fail(where + "/" + PointerToken(key), "no such key (" + list + ")");
             }
+        }
     }
 };
 
