@@ -88,6 +88,9 @@ db::Routine GameManager::SplashRoutine() {
 }
 
 void GameManager::StartGame(bool loadGame) {
+    // A second tap on the continue screen (or on the ending's restart) while the intro
+    // already runs would start a second intro and dive twice.
+    if (phase == Phase::intro) return;
     if (loadGame) {
         LoadData();
         SetObjectActive(goodLuckText, false);

@@ -71,6 +71,16 @@ TEST(StartGame, ANewRunHidesTheWelcomeBackAndLoadsNothing) {
     EXPECT_EQ(s.progression->wavesLeftToSkip, 0);
 }
 
+TEST(StartGame, ASecondChoiceWhileTheIntroRunsIsIgnored) {
+    SpineScene s(Stored(3));
+    s.Step(kSplashFrames);
+    s.manager->StartGame(false);
+    s.Step(10);
+    s.manager->StartGame(true);
+    EXPECT_EQ(s.progression->wavesLeftToSkip, 0) << "the second choice loaded nothing";
+    EXPECT_TRUE(s.goodLuckText->ActiveSelf()) << "the continue greeting was not switched";
+}
+
 TEST(Intro, AStrokeDuringTheLogoWaitIsIgnored) {
     SpineScene s(Stored(-1));
     s.Step(kSplashFrames); // the splash has started the intro
