@@ -177,18 +177,15 @@ void PhysicsWorld::CreateBody(Rigidbody2D& b) {
 void PhysicsWorld::DestroyBody(Rigidbody2D& b) {
     if (!b.body) return;
     b.velocity = b.Velocity();
-    // Areas carried by this body fall back to an ancestor's body or stand still.
-    for (b2Fixture* f = b.body->GetFixtureList(); f;) {
-        b2Fixture* next = f->GetNext();
-        Collider* c = ColliderOf(f);
+    // Areas carried by this body (with fixtures or, for now, without any) fall back to an
+    // ancestor's body or stand still; Box2D takes their fixtures with the body.
+    for (Collider* c : colliders)
         if (c->attachedBody == &b) {
             c->fixtures.clear();
             c->builtShapes.clear();
             c->attachedBody = nullptr;
             c->attached = false;
         }
-        f = next;
-    }
     world->DestroyBody(b.body);
     b.body = nullptr;
     b.placed = false;

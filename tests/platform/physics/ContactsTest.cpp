@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/PolygonCollider2D.h"
 
 namespace dbtest {
 namespace {
@@ -193,6 +194,23 @@ TEST_F(PhysicsTest, ReparentedAreaMovesWithItsNewBody) {
     head.SetParent(&right, false);
     Step();
     EXPECT_EQ(area.AttachedRigidbody(), right.GetComponent<db::Rigidbody2D>());
+}
+
+TEST_F(PhysicsTest, AreaWithoutPiecesLetsGoOfABodyThatLeaves) {
+    db::GameObject& body = Ball("body", {0.0f, 0.0f}, BodyType::Dynamic, 0.1f);
+    db::GameObject& child = scene.CreateObject("child", &body);
+    auto& outline = child.AddComponent<db::PolygonCollider2D>();
+    outline.points.clear(); // no area yet
+    outline.isTrigger = true;
+    child.AddComponent<ContactLog>().log = &log;
+    Step();
+    EXPECT_EQ(outline.AttachedRigidbody(), body.GetComponent<db::Rigidbody2D>());
+    body.GetComponent<db::Rigidbody2D>()->SetEnabled(false);
+    outline.points = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    Ball("visitor", {0.5f, 0.0f}, BodyType::Dynamic, 0.1f);
+    std::vector<std::string> events = Step();
+    EXPECT_EQ(outline.AttachedRigidbody(), nullptr) << "the area stands on its own now";
+    EXPECT_EQ(Count(events, "child enter visitor"), 1);
 }
 
 } // namespace
