@@ -94,6 +94,10 @@ void Boss::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+Boss::~Boss() {
+    if (instance == this) instance = nullptr;
+}
+
 void Boss::OnEnable() {
     if (!GetGameObject().ActiveInHierarchy()) return;
     Init();

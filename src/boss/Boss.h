@@ -41,6 +41,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    ~Boss() override; // a scene torn down without callbacks must not leave `instance` behind
     void Update() override;
     void Fields(db::FieldVisitor& v) override;
 

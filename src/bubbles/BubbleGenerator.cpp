@@ -25,7 +25,10 @@ void BubbleGenerator::FrequencySetting::Fields(db::FieldVisitor& v) {
 }
 
 BubbleGenerator::BubbleGenerator() = default;
-BubbleGenerator::~BubbleGenerator() = default;
+// A scene torn down without callbacks must not leave `instance` behind.
+BubbleGenerator::~BubbleGenerator() {
+    if (instance == this) instance = nullptr;
+}
 
 void BubbleGenerator::Fields(db::FieldVisitor& v) {
     db::Field(v, "healthyBubbleColor", healthyBubbleColor);

@@ -14,7 +14,10 @@ namespace deepbreath {
 Surface* Surface::instance = nullptr;
 
 Surface::Surface() = default;
-Surface::~Surface() = default;
+// A scene torn down without callbacks must not leave `instance` behind.
+Surface::~Surface() {
+    if (instance == this) instance = nullptr;
+}
 
 void Surface::Fields(db::FieldVisitor& v) {
     db::Field(v, "splash", splash);

@@ -25,7 +25,10 @@ namespace deepbreath {
 Zunn* Zunn::instance = nullptr;
 
 Zunn::Zunn() = default;
-Zunn::~Zunn() = default;
+// A scene torn down without callbacks must not leave `instance` behind.
+Zunn::~Zunn() {
+    if (instance == this) instance = nullptr;
+}
 
 void Zunn::Fields(db::FieldVisitor& v) {
     db::Field(v, "maxOxygen", maxOxygen);

@@ -1,6 +1,7 @@
 // The water line: floating and breathing, jumping, falling back in, splashes and rings.
 #include <gtest/gtest.h>
 
+#include "platform/gfx/ParticleSystem.h"
 #include "player/SwimmerWorld.h"
 
 namespace deepbreath {
@@ -10,11 +11,28 @@ using testing::SwimmerWorld;
 
 // The view sits just below the surface, the dive started long ago.
 struct AtTheSurface : SwimmerWorld {
+    db::ParticleSystem* splash = nullptr;
+    db::ParticleSystem* rings = nullptr;
+
     AtTheSurface() : SwimmerWorld(-4.0f) {
+        splash = &Effect("Splash");
+        rings = &Effect("Rings");
+        surface->splash = splash;
+        surface->rings = rings;
         Step(120);
         manager->startGameTime = 0.5f;
         zunn->oxygenLoss = 0.0f;
         zunn->oxygen = 10.0f;
+    }
+    // An effect that only shows what is emitted on purpose, and keeps it for a while.
+    db::ParticleSystem& Effect(const char* name) {
+        scene.BeginBuild();
+        db::GameObject& o = scene.CreateObject(name);
+        auto& p = o.AddComponent<db::ParticleSystem>();
+        p.emission.enabled = false;
+        p.startLifetime = {10.0f, 10.0f};
+        scene.EndBuild(o);
+        return p;
     }
 };
 
@@ -73,14 +91,27 @@ TEST(ZunnSurface, JustBelowTheLineNothingChanges) {
 
 TEST(Surface, ASplashWithinTheCooldownShowsNoParticleButItsRingsStillCome) {
     AtTheSurface w;
+    w.PlaceZunn({0.5f, -3.0f}); // well under water: no rings of its own
     w.surface->Splash(1.0f, true);
-    float first = w.surface->lastSplash;
+    EXPECT_EQ(w.splash->ParticleCount(), 1);
+    EXPECT_NEAR(w.splash->GetTransform().Position().y, 1.0f, 1e-5f);
     w.Step(6); // 0.1 s
     w.surface->Splash(2.0f, true);
-    EXPECT_EQ(w.surface->lastSplash, first);
-    w.Step(15); // 0.35 s after the first
-    w.surface->Splash(2.0f, true);
-    EXPECT_GT(w.surface->lastSplash, first);
+    EXPECT_EQ(w.splash->ParticleCount(), 1);
+    w.Step(70);
+    EXPECT_EQ(w.rings->ParticleCount(), 6); // three rings for each splash
+    EXPECT_NEAR(w.rings->GetTransform().Position().y, 0.25f, 1e-5f);
+    w.surface->Splash(2.0f, true); // past the cooldown
+    EXPECT_EQ(w.splash->ParticleCount(), 2);
+}
+
+TEST(ZunnSurface, FloatingLeavesARingEveryHalfSecond) {
+    AtTheSurface w;
+    w.PlaceZunn({0.5f, 0.1f});
+    w.Step(61); // about one second of floating
+    EXPECT_TRUE(w.zunn->onSurface);
+    EXPECT_EQ(w.rings->ParticleCount(), 2);
+    EXPECT_NEAR(w.rings->GetTransform().Position().x, 0.5f, 1e-4f);
 }
 
 TEST(Surface, ReportsEachSideOnce) {
