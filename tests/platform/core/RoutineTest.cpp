@@ -302,6 +302,15 @@ TEST_F(Routines, DeactivatingTheObjectStopsItsRoutinesForGood) {
     EXPECT_EQ(resumes, 1);
 }
 
+TEST_F(Routines, DisablingTheComponentDoesNotStopItsRoutines) {
+    db::RoutineHandle h = host->StartRoutine(EveryFrame("tick", 100));
+    host->SetEnabled(false);
+    scene.Frame(0.02f);
+    EXPECT_TRUE(host->IsRunning(h));
+    EXPECT_EQ(Count("tick"), 1);
+    host->StopRoutine(h);
+}
+
 TEST_F(Routines, DeactivatingAParentStopsTheChildrensRoutines) {
     db::GameObject& child = scene.CreateObject("Child", &host->GetGameObject());
     auto& c = child.AddComponent<Recorder>("child");
