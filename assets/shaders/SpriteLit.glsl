@@ -73,7 +73,8 @@ in vec2 vLocal;
 layout(location = 0) out vec4 fragColor;
 
 float Dither() {
-    return (fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5) / 255.0;
+    // Interleaved gradient noise: cheap, and even enough not to show a pattern.
+    return (fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5) / 255.0;
 }
 
 float LightAt(vec2 viewport) {
