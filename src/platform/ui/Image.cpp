@@ -14,6 +14,15 @@ void Image::Fields(FieldVisitor& v) {
     Field(v, "preserveAspect", preserveAspect);
 }
 
+void Image::SetSprite(const Sprite* s) {
+    if (s == sprite.Get()) return;
+    // Bound by name where possible, so that copies of the object keep the sprite.
+    if (!s)
+        sprite = AssetRef<Sprite>();
+    else if (!sprite.Bind(s->Name()) || sprite.Get() != s)
+        sprite = AssetRef<Sprite>(const_cast<Sprite*>(s));
+}
+
 void Image::Draw(UiDrawList& list) {
     const RectTransform* r = Rect();
     if (!r) return;

@@ -10,13 +10,13 @@ namespace db {
 
 class Image : public Graphic {
 public:
-    AssetRef<const Sprite> sprite;
+    AssetRef<Sprite> sprite;
     bool preserveAspect = false;
 
     void Fields(FieldVisitor& v) override;
 
     const Sprite* GetSprite() const { return sprite.Get(); }
-    void SetSprite(const Sprite* s) { sprite = AssetRef<const Sprite>(s); }
+    void SetSprite(const Sprite* s);
 
     void Draw(UiDrawList& list) override;
 };

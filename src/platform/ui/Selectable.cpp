@@ -187,7 +187,8 @@ void Selectable::OnPointerExit(const PointerEventData&) {
 void Selectable::OnPointerDown(const PointerEventData&) {
     if (!IsInteractable()) return;
     pressed = true;
-    Select();
+    // Elements outside navigation (a full-screen touch area) do not take the selection.
+    if (navigation.mode != Navigation::Mode::None) Select();
     RefreshLook();
 }
 

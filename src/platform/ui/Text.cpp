@@ -32,6 +32,15 @@ void Text::Fields(FieldVisitor& v) {
     Field(v, "lineSpacing", lineSpacing);
 }
 
+void Text::SetFont(Font* f) {
+    if (f == font.Get()) return;
+    // Bound by name where possible, so that copies of the object keep the font.
+    if (!f)
+        font = AssetRef<Font>();
+    else if (!font.Bind(f->Name()) || font.Get() != f)
+        font = AssetRef<Font>(f);
+}
+
 const TextBitmap& Text::Bitmap(float pixelScale) {
     const Font* f = font.Get();
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));

@@ -37,7 +37,7 @@ public:
     const std::string& GetText() const { return text; }
     void SetText(std::string s) { text = std::move(s); }
     Font* GetFont() const { return font.Get(); }
-    void SetFont(Font* f) { font = AssetRef<Font>(f); }
+    void SetFont(Font* f);
 
     // Renders the bitmap if anything it depends on changed; returns it (empty without a
     // usable font or text). `pixelScale` is screen pixels per canvas unit.

@@ -190,3 +190,22 @@ TEST(PointerEvents, ElementsThatIgnoreRaycastsAreNotHit) {
 
 } // namespace
 } // namespace db::test
+
+namespace db::test {
+namespace {
+
+TEST(Button, PressingAButtonOutsideNavigationLeavesTheSelectionEmpty) {
+    UiScene ui;
+    Button& menu = ui.AddButton("menu", {0, 300});
+    Button& surface = ui.AddButton("surface", {0, -200}, {720, 400});
+    surface.navigation.mode = Navigation::Mode::None;
+    int touches = 0;
+    surface.onClick.AddListener([&] { ++touches; });
+    menu.Select();
+    ui.Click(UiScene::CenterOf(surface.GetGameObject()));
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(ui.events->CurrentSelectedGameObject(), nullptr);
+}
+
+} // namespace
+} // namespace db::test

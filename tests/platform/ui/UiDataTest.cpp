@@ -109,3 +109,41 @@ TEST(UiData, UnknownFontIsAnError) {
 
 } // namespace
 } // namespace db::test
+
+#include "platform/data/Template.h"
+#include "platform/gfx/GfxModule.h"
+#include "platform/gfx/Texture.h"
+
+namespace db::test {
+namespace {
+
+TEST(UiData, CopiesKeepFontsSpritesAndWiring) {
+    UiScene ui;
+    UseAssets();
+    RegisterGfxTypes(); // sprites resolve by name
+    Texture texture{glm::ivec2(8, 8), std::vector<std::uint8_t>(8 * 8 * 4, 255)};
+    const Sprite& sprite = Sprites::Add("test/ui_copy", &texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 100);
+    Button& button = ui.AddButton("button", {0, 0});
+    button.GetComponent<Image>()->SetSprite(&sprite);
+    Text& caption = ui.Element("caption", {0, 0}, {100, 40}, &button.GetGameObject()).AddComponent<Text>();
+    caption.SetFont(Fonts::Find("NotoSansCJK-JP"));
+    caption.SetText("再開");
+    UiCall hide;
+    hide.target = &button.GetGameObject();
+    hide.component = "GameObject";
+    hide.method = "SetActive";
+    button.onClick.persistentCalls = {hide};
+
+    GameObject& copy = Instantiate(button.GetGameObject());
+    EXPECT_EQ(copy.GetComponent<Image>()->GetSprite(), &sprite);
+    Text* copiedCaption = copy.FindChild("caption")->GetComponent<Text>();
+    EXPECT_EQ(copiedCaption->GetFont(), Fonts::Find("NotoSansCJK-JP"));
+    EXPECT_EQ(copiedCaption->GetText(), "再開");
+    // The copy's call points at the copy, as references inside a copied tree do.
+    copy.GetComponent<Button>()->Press();
+    EXPECT_FALSE(copy.ActiveSelf());
+    EXPECT_TRUE(button.GetGameObject().ActiveSelf());
+}
+
+} // namespace
+} // namespace db::test
