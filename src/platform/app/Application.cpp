@@ -9,6 +9,7 @@
 
 #include "platform/anim/AnimModule.h"
 #include "platform/app/AppControl.h"
+#include "platform/app/EventPump.h"
 #include "platform/app/FrameLimiter.h"
 #include "platform/app/RunReport.h"
 #include "platform/app/Screen.h"
@@ -111,34 +112,6 @@ struct Runner {
     }
 };
 
-// The window, the player's devices and the system's comings and goings. Events that the
-// window keeps (resizing, the fullscreen keys) do not reach the game's input.
-void HandleEvents(Window& window, Runner& runner, bool& suspended) {
-    auto suspend = [&](bool now) {
-        if (now == suspended) return;
-        suspended = now;
-        runner.scene.BroadcastPause(now);
-    };
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (window.HandleEvent(e)) continue;
-        switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING: AppControl::RequestQuit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: suspend(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: suspend(false); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runner.scene.BroadcastFocus(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runner.scene.BroadcastFocus(false);
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) suspend(false);
-            break;
-        default: break;
-        }
-        runner.input.HandleEvent(e);
-    }
-}
-
 // Vsync holds the loop to the display already; the limiter steps in for lower targets,
 // without vsync, and while the window is minimised (nothing is shown, so little is done).
 int FrameRateLimit(const Window& window) {
@@ -152,12 +125,12 @@ int FrameRateLimit(const Window& window) {
 
 int RunWindowed(Runner& runner, Window& window, Graphics& graphics) {
     runner.input.StartGamepads();
+    EventPump events(window, runner.scene, runner.input);
     FrameLimiter limiter;
-    bool suspended = false;
     auto last = Clock::now();
     while (!runner.Done()) {
         runner.input.SetScreenMapping(window.PointSize(), {Screen::Width(), Screen::Height()});
-        HandleEvents(window, runner, suspended);
+        events.PollAll();
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
