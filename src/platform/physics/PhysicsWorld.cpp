@@ -319,9 +319,10 @@ void PhysicsWorld::WriteBackAfterStep() {
         nested = nested || depth > 0;
         writeOrder.emplace_back(depth, b);
     }
+    // Bodies of one depth cannot move each other, so their order among themselves does not
+    // matter (and std::sort, unlike stable_sort, needs no buffer every step).
     if (nested)
-        std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::sort(writeOrder.begin(), writeOrder.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : writeOrder) {
         b2Vec2 p = b->body->GetPosition();
         float angle = b->body->GetAngle();
