@@ -315,6 +315,35 @@ TEST(Progression, StoredProgressBeyondTheLevelSkipsOnlyItsWaves) {
     EXPECT_EQ(s.progression->LastWave(), s.waves[2]);
 }
 
+TEST(Progression, SnapPositionMovesTheCameraOnlyUntilTheNextFrame) {
+    SpineScene s(Level({{-1, {kNothing}}}, 6.0f));
+    s.Step();
+    s.progression->Begin();
+    AddStandIn(s);
+    ASSERT_TRUE(s.StepUntil([&] { return s.progression->CurrentWave() != nullptr; }, 100));
+    const float halted = s.progression->CurrentDepth();
+    s.progression->SnapPosition();
+    EXPECT_FLOAT_EQ(s.CameraY(), -1.0f);
+    EXPECT_EQ(s.progression->CurrentDepth(), halted);
+    s.Step();
+    EXPECT_FLOAT_EQ(s.CameraY(), halted);
+}
+
+TEST(Progression, TheQuickStartIsOffInANormalRun) {
+    SpineOptions o = Level({{-1, {kNothing}}});
+    o.withManager = true;
+    SpineScene s(o);
+    db::GameObject& testLevel = s.scene.CreateObject("TestWaves");
+    s.scene.CreateObject("TestWave", &testLevel).AddComponent<Wave>();
+    s.progression->testWaveHolder = &testLevel.GetTransform();
+    s.manager->quickStart = true;
+    s.Step();
+    EXPECT_FALSE(s.manager->quickStart);
+    ASSERT_EQ(s.progression->waves.size(), 1u);
+    EXPECT_EQ(s.progression->waves[0], s.waves[0]) << "the real level's waves";
+    EXPECT_FALSE(testLevel.ActiveSelf()) << "the test level is hidden";
+}
+
 TEST(Progression, FindsTheBossWhenTheBossIsCreatedFirst) {
     // The boss hides its own object when it is created; the progression still finds it.
     db::Scene scene;
