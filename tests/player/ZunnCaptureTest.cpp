@@ -146,3 +146,33 @@ TEST(ZunnCapture, RestartClearsTheCapture) {
 
 } // namespace
 } // namespace deepbreath
+
+namespace deepbreath {
+namespace {
+
+TEST(ZunnCapture, DuringTheBossWaveTheDeathByDraggingTakesASecondMore) {
+    CreatureWorld w;
+    w.ArmBoss();
+    w.Activate();
+    const float y = w.bossRoot->Position().y;
+    w.zunn->SetEnabled(true);
+    w.zunn->playable = true;
+    w.zunn->oxygenLoss = 0.0f;
+    w.zunn->oxygen = 0.0f;
+    w.zunn->GetTransform().SetPosition({-1.0f, y + 3.0f, 0.0f});
+    Jelly* m = w.progression->CreateJelly(true, false, nullptr);
+    m->GetTransform().SetPosition({-1.0f, y + 3.0f, 0.0f});
+    w.Step(2);
+    ASSERT_TRUE(w.zunn->Dragged());
+    w.zunn->GetTransform().SetPosition({-1.0f, y - 7.0f, 0.0f}); // below the view and the floor
+    w.Step();
+    EXPECT_TRUE(w.zunn->dying);
+    w.Seconds(0.8f);
+    EXPECT_FALSE(w.zunn->isDead);
+    w.Seconds(0.3f);
+    EXPECT_TRUE(w.zunn->isDead);
+    EXPECT_FALSE(w.zunn->dying);
+}
+
+} // namespace
+} // namespace deepbreath

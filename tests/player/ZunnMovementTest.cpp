@@ -120,6 +120,24 @@ TEST(ZunnMovement, TouchSteeredSwimmerWithoutTargetIsPushedBackIntoView) {
     EXPECT_EQ(k.zunn->involuntarySpeed, glm::vec2(0.0f));
 }
 
+TEST(ZunnMovement, WhileWavesAreSkippedTheSwimmerIsPushedDownIntoTheDescendingView) {
+    SwimmerWorld w;
+    ProgressionHandler progression;
+    ProgressionHandler::instance = &progression;
+    progression.wavesLeftToSkip = 1;
+    w.zunn->keyboardControl = true;
+    // Left behind above the racing view (more than a unit off screen, where small impulses
+    // are kept): the push builds up, less one frame's decay.
+    w.PlaceZunn({0.0f, -3.5f});
+    w.Step();
+    EXPECT_NEAR(w.zunn->involuntarySpeed.y, -11.0f * SwimmerWorld::kFrame, 1e-4f);
+    progression.wavesLeftToSkip = 0;
+    w.zunn->involuntarySpeed = glm::vec2(0.0f);
+    w.Step();
+    EXPECT_EQ(w.zunn->involuntarySpeed, glm::vec2(0.0f));
+    ProgressionHandler::instance = nullptr;
+}
+
 TEST(ZunnMovement, TheLateClampBoundsTheSwimmerAroundTheView) {
     // Half width 5 * 0.5625 = 2.8125; x is bounded around world x = 0 even with the camera
     // off centre.
