@@ -5,15 +5,15 @@
 namespace db {
 
 namespace {
-const InputSystem* current = nullptr;
+InputSystem* current = nullptr;
 
 const ActionState* Action(std::string_view name) {
     return current ? current->State().Find(name) : nullptr;
 }
 } // namespace
 
-void Input::SetCurrent(const InputSystem* system) { current = system; }
-const InputSystem* Input::Current() { return current; }
+void Input::SetCurrent(InputSystem* system) { current = system; }
+InputSystem* Input::Current() { return current; }
 
 bool Input::GetButton(std::string_view action) {
     const ActionState* a = Action(action);

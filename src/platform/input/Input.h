@@ -27,9 +27,10 @@ public:
     // Screen pixels, origin at the bottom left like the camera's screen space.
     static glm::vec2 PointerPosition();
 
-    // The system the calls read; the input system sets itself while it lives.
-    static void SetCurrent(const InputSystem* system);
-    static const InputSystem* Current();
+    // The system the calls read; the input system sets itself while it lives. Sources that
+    // drive the game from inside it (the autopilot) queue their events on it.
+    static void SetCurrent(InputSystem* system);
+    static InputSystem* Current();
 };
 
 } // namespace db

@@ -19,16 +19,25 @@ InputSystem::~InputSystem() {
     if (Input::Current() == this) Input::SetCurrent(nullptr);
 }
 
+void InputSystem::MakeScriptedActions(const ScriptEvent& e) {
+    if (e.kind != ScriptEvent::Kind::Axis && e.kind != ScriptEvent::Kind::Press && e.kind != ScriptEvent::Kind::Release)
+        return;
+    ActionState& a = state.FindOrAdd(e.action);
+    if (e.kind == ScriptEvent::Kind::Axis && !bindings.Find(e.action)) a.axis = true;
+    scripted.resize(state.Actions().size());
+}
+
 void InputSystem::SetScript(InputScript s) {
     // Actions the script names but the bindings do not are made now, not mid-game.
-    for (const ScriptEvent& e : s.Events())
-        if (e.kind == ScriptEvent::Kind::Axis || e.kind == ScriptEvent::Kind::Press ||
-            e.kind == ScriptEvent::Kind::Release) {
-            ActionState& a = state.FindOrAdd(e.action);
-            if (e.kind == ScriptEvent::Kind::Axis && !bindings.Find(e.action)) a.axis = true;
-        }
-    scripted.resize(state.Actions().size());
+    for (const ScriptEvent& e : s.Events()) MakeScriptedActions(e);
     script = std::move(s);
+}
+
+void InputSystem::Queue(ScriptEvent event) {
+    if (event.frame <= currentFrame) event.frame = currentFrame + 1;
+    MakeScriptedActions(event);
+    if (!script) script.emplace();
+    script->Add(event);
 }
 
 void InputSystem::SetScreenMapping(glm::ivec2 windowPoints, glm::ivec2 pixels) {
@@ -96,6 +105,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
 }
 
 void InputSystem::BeginFrame(long frame) {
+    currentFrame = frame;
     state.BeginFrame();
     for (ScriptedAction& s : scripted) s.pressed = false;
     scriptPointerPressed = false;

@@ -32,6 +32,9 @@ public:
     bool StartGamepads() { return gamepads.Start(); }
     const Gamepads& GetGamepads() const { return gamepads; }
     void SetScript(InputScript script);
+    // Adds one scripted event (the autopilot's way in); an event for a frame that has
+    // already begun applies at the start of the next one.
+    void Queue(ScriptEvent event);
     // Every frame's resulting input goes to the recorder too (nullptr stops).
     void SetRecorder(InputRecorder* recorder) { this->recorder = recorder; }
     // Window points to render pixels, for the pointer (high-DPI windows differ).
@@ -52,6 +55,7 @@ private:
         float value = 0.0f;
     };
     void ApplyScript(long frame);
+    void MakeScriptedActions(const ScriptEvent& e);
     void MapActions();
     glm::vec2 MousePixels(float x, float y) const;
     glm::vec2 FingerPixels(float x, float y) const;
@@ -62,6 +66,7 @@ private:
     std::optional<InputScript> script;
     std::vector<ScriptedAction> scripted; // by the state's action index
     InputRecorder* recorder = nullptr;
+    long currentFrame = -1;
 
     std::bitset<SDL_NUM_SCANCODES> keysHeld, keysWentDown;
     bool keyboardActive = false;

@@ -100,6 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"unknown names read as nothing", "", {{0, "held:Jump", 0}, {0, "axis:Sideways", 0}}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return "case" + std::to_string(info.index); });
 
+TEST(Input, EventsQueuedFromInsideTheGameApplyFromTheNextFrame) {
+    db::InputSystem input;
+    input.BeginFrame(0);
+    input.BeginFrame(1);
+    // As the autopilot would, during frame 1: press now, and release in frame 3.
+    db::ScriptEvent press;
+    press.frame = 0;
+    press.kind = db::ScriptEvent::Kind::Press;
+    press.action = "Stroke";
+    db::Input::Current()->Queue(press);
+    db::ScriptEvent release = press;
+    release.kind = db::ScriptEvent::Kind::Release;
+    release.frame = 3;
+    db::Input::Current()->Queue(release);
+    EXPECT_FALSE(db::Input::GetButton("Stroke")) << "not within the frame already polled";
+    input.BeginFrame(2);
+    EXPECT_TRUE(db::Input::GetButtonDown("Stroke"));
+    input.BeginFrame(3);
+    EXPECT_FALSE(db::Input::GetButton("Stroke"));
+}
+
 TEST(Input, ReportsNothingWithoutAnInputSystem) {
     EXPECT_EQ(db::Input::Current(), nullptr);
     EXPECT_FALSE(db::Input::GetButton("Stroke"));
