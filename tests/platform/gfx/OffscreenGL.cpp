@@ -13,7 +13,8 @@ namespace {
 // LeakSanitizer blames Mesa's drivers once they are unloaded; keeping them loaded lets it
 // see their allocations as reachable without hiding leaks of our own.
 void PinMesa() {
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1", "libLLVM-14.so.1"})
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libLLVM-15.so.1", "libLLVM-14.so.1",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_NOLOAD);
 }
 } // namespace
