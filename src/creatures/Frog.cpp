@@ -305,7 +305,7 @@ void Frog::Update() {
 
     const float speed = rb ? glm::length(rb->Velocity()) : 0.0f;
     if (db::ParticleSystem* ps = trail.Get()) ps->startColor = db::Color::White().WithAlpha(speed / 64.0f);
-    if (db::TrailRenderer* tr = ribbonTrail.Get()) tr->startColor = db::Color{0.0f, 211.0f, 255.0f, speed / 256.0f};
+    if (db::TrailRenderer* tr = ribbonTrail.Get()) tr->startColor = db::Color{0.0f, 211.0f / 255.0f, 1.0f, speed / 256.0f};
 
     const glm::vec3 p = t.Position();
     if (p.y > waterLevel) {

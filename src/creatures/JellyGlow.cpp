@@ -96,13 +96,13 @@ void Jelly::UpdateTrails() {
     db::TrailRenderer* ribbon = ribbonTrail.Get();
     if (dragging || grabbing) {
         if (particles) particles->startColor = db::Color::Clear();
-        if (ribbon) ribbon->startColor = db::Color{0.0f, 211.0f, 255.0f, 0.0f};
+        if (ribbon) ribbon->startColor = db::Color{0.0f, 211.0f / 255.0f, 1.0f, 0.0f};
         return;
     }
     const float speed = rb ? glm::length(rb->Velocity()) : 0.0f;
     const float a = std::min(maxTrailOpacity, speed * (head ? trailOpacity : headlessTrailOpacity));
     if (particles) particles->startColor = db::Color::White().WithAlpha(a);
-    if (ribbon) ribbon->startColor = db::Color{0.0f, 211.0f, 255.0f, a};
+    if (ribbon) ribbon->startColor = db::Color{0.0f, 211.0f / 255.0f, 1.0f, a};
 }
 
 void Jelly::UpdateRotationMode() {
