@@ -64,7 +64,7 @@ Graphic* HitInTree(GameObject& object, const glm::vec2& p) {
     Graphic* g = object.GetComponent<Graphic>();
     if (!g || !g->raycastTarget || !g->Enabled()) return nullptr;
     const RectTransform* r = g->Rect();
-    if (!r || !r->ScreenRect().Contains(p)) return nullptr;
+    if (!r || !r->ContainsScreenPoint(p)) return nullptr;
     if (!CanvasGroup::EffectOn(object).blocksRaycasts) return nullptr;
     return g;
 }
@@ -174,7 +174,7 @@ void EventSystem::ProcessPointer(const UiInputState& input) {
     pointer.delta = input.pointerPosition - lastPointer;
     pointer.position = input.pointerPosition;
     lastPointer = input.pointerPosition;
-    Graphic* hit = input.pointerPresent ? Raycast(input.pointerPosition) : nullptr;
+    Graphic* hit = Raycast(input.pointerPosition);
     GameObject* over = hit ? &hit->GetGameObject() : nullptr;
     SetHovered(over);
 

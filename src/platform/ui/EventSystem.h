@@ -24,7 +24,6 @@ struct UiInputState {
     glm::vec2 pointerPosition{0.0f};
     bool pointerHeld = false;
     bool pointerPressed = false; // went down this frame
-    bool pointerPresent = true;  // a mouse or a touch is there to hover with
     float horizontal = 0.0f;     // -1..1
     float vertical = 0.0f;
     bool submitDown = false;

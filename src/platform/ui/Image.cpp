@@ -37,13 +37,14 @@ void Image::Draw(UiDrawList& list) {
             area = {area.Center() - size * 0.5f, size};
         }
     }
-    UiQuad q{area, FinalColor()};
+    UiQuad q{area};
+    q.color = FinalColor();
     if (s) {
         q.texture = s->GetTexture();
         q.uv = s->UVRect();
     }
     q.source = &GetGameObject();
-    list.quads.push_back(q);
+    list.Add(*r, q);
 }
 
 } // namespace db

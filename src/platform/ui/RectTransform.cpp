@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "platform/core/Fields.h"
 #include "platform/ui/Canvas.h"
 
@@ -76,6 +78,54 @@ UiRect RectTransform::ScreenRect() const {
     glm::vec2 pivotPoint = local.min + pivot * local.size;
     UiRect scaled{pivotPoint - pivot * local.size * s, local.size * s};
     return {scaled.min * unit, scaled.size * unit};
+}
+
+namespace {
+// The turn about z in radians, for the 2D rotations the interface uses.
+float TurnOf(const RectTransform& r) {
+    const glm::quat& q = r.GetTransform().LocalRotation();
+    return q.w == 1.0f ? 0.0f : 2.0f * std::atan2(q.z, q.w);
+}
+
+glm::vec2 Turn(const glm::vec2& p, const glm::vec2& about, float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    glm::vec2 d = p - about;
+    return about + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+}
+
+glm::vec2 PivotOnScreen(const RectTransform& r) {
+    UiRect rect = r.ScreenRect();
+    return rect.min + r.pivot * rect.size;
+}
+} // namespace
+
+bool RectTransform::Turned() const {
+    for (const RectTransform* r = this; r; r = ParentRect(*r))
+        if (TurnOf(*r) != 0.0f) return true;
+    return false;
+}
+
+glm::vec2 RectTransform::TurnedPoint(const glm::vec2& layoutPoint) const {
+    // Innermost first: each turn is about that element's pivot in the upright layout.
+    glm::vec2 p = layoutPoint;
+    for (const RectTransform* r = this; r; r = ParentRect(*r))
+        if (float a = TurnOf(*r); a != 0.0f) p = Turn(p, PivotOnScreen(*r), a);
+    return p;
+}
+
+glm::vec2 RectTransform::Upright(const glm::vec2& screenPoint) const {
+    // The inverse: outermost first. The chains are short, so a small fixed list will do.
+    const RectTransform* chain[32];
+    int n = 0;
+    for (const RectTransform* r = this; r && n < 32; r = ParentRect(*r)) chain[n++] = r;
+    glm::vec2 p = screenPoint;
+    for (int i = n - 1; i >= 0; --i)
+        if (float a = TurnOf(*chain[i]); a != 0.0f) p = Turn(p, PivotOnScreen(*chain[i]), -a);
+    return p;
+}
+
+bool RectTransform::ContainsScreenPoint(const glm::vec2& screenPoint) const {
+    return ScreenRect().Contains(Turned() ? Upright(screenPoint) : screenPoint);
 }
 
 Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }

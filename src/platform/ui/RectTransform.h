@@ -4,7 +4,8 @@
 // offsets in canvas units. A root canvas's rectangle is the screen divided by the canvas
 // scale, so anchored elements follow portrait and landscape screens alike. Rectangles are
 // computed on demand from the hierarchy and need no GL; the transform's local x/y scale
-// scales an element (and its subtree) about its pivot.
+// scales an element (and its subtree) about its pivot, and its turn about z turns the
+// element and its subtree about the pivot when drawn and hit-tested (layout stays upright).
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -52,6 +53,14 @@ public:
     UiRect ScreenRect() const;
     // The canvas this element belongs to (its nearest ancestor canvas), or null.
     Canvas* GetCanvas() const;
+    // A point of the upright layout where it shows after the turns of this element and its
+    // ancestors, and back.
+    bool Turned() const; // this element or an ancestor is turned
+    glm::vec2 TurnedPoint(const glm::vec2& layoutPoint) const;
+    glm::vec2 Upright(const glm::vec2& screenPoint) const;
+    // Whether the point lies on the element as drawn.
+    bool ContainsScreenPoint(const glm::vec2& screenPoint) const;
+
     // Product of the x/y scales of this element and its ancestors, times the canvas scale:
     // screen pixels per canvas unit here.
     glm::vec2 PixelScale() const;

@@ -110,7 +110,12 @@ void Text::Draw(UiDrawList& list) {
     glm::vec2 at = area.min + (area.size - size) * glm::vec2(fx, fy);
     // Whole pixels keep the glyphs crisp.
     at = glm::floor(at + glm::vec2(0.5f));
-    list.quads.push_back({UiRect{at, size}, FinalColor(), t, glm::vec4(0, 0, 1, 1), &b, &GetGameObject()});
+    UiQuad q{UiRect{at, size}};
+    q.color = FinalColor();
+    q.texture = t;
+    q.text = &b;
+    q.source = &GetGameObject();
+    list.Add(*r, q);
 }
 
 } // namespace db

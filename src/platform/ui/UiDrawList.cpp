@@ -24,6 +24,14 @@ void DrawTree(GameObject& object, UiDrawList& list) {
 }
 } // namespace
 
+void UiDrawList::Add(const RectTransform& element, UiQuad q) {
+    glm::vec2 lo = q.rect.min, hi = q.rect.Max();
+    const glm::vec2 upright[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    bool turned = element.Turned();
+    for (int i = 0; i < 4; ++i) q.corners[i] = turned ? element.TurnedPoint(upright[i]) : upright[i];
+    quads.push_back(q);
+}
+
 void UiDrawList::Build(Scene& scene) {
     quads.clear();
     canvases.clear();

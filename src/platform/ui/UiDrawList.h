@@ -18,7 +18,8 @@ class Texture;
 struct TextBitmap;
 
 struct UiQuad {
-    UiRect rect;
+    UiRect rect; // upright; `corners` are where it shows
+    glm::vec2 corners[4]{};     // counter-clockwise from the lower left, after turns
     Color color;
     const Texture* texture = nullptr;   // null: plain colour
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // x min, y min, x max, y max
@@ -31,6 +32,8 @@ class Scene;
 struct UiDrawList {
     std::vector<UiQuad> quads;
     void Clear() { quads.clear(); }
+    // Adds a quad for the element's rectangle `rect` (upright layout), turned as it shows.
+    void Add(const RectTransform& element, UiQuad quad);
     // Fills the list with the scene's shown canvases: by sorting order, then each tree
     // depth-first, a parent before its children. Fully transparent quads are left out.
     void Build(Scene& scene);

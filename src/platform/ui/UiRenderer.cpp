@@ -17,10 +17,8 @@ void UiRenderer::Submit(Scene& scene, RenderQueue& overlay) {
     const Material& material = UiMaterial();
     int order = 0;
     for (const UiQuad& q : list.quads) {
-        glm::vec2 lo = q.rect.min, hi = q.rect.Max();
-        const glm::vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
         overlay.Begin(material, q.texture, 0, order++);
-        overlay.AddQuad(corners, q.uv, q.color.ToVec4());
+        overlay.AddQuad(q.corners, q.uv, q.color.ToVec4());
     }
 }
 

@@ -130,3 +130,46 @@ TEST(Canvas, SortingOrderDecidesDrawingAndHitOrder) {
 
 } // namespace
 } // namespace db::test
+
+#include "platform/core/Math.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace db::test {
+namespace {
+
+TEST(RectTransform, TurnsAboutThePivotForDrawingAndHitting) {
+    UiScene ui({720, 1280});
+    // A 400 × 100 bar whose pivot is its left end, in the middle of the screen.
+    GameObject& bar = ui.Element("bar", {0, 0}, {400, 100});
+    auto& r = *bar.GetComponent<RectTransform>();
+    r.pivot = {0, 0.5f};
+    Image& image = bar.AddComponent<Image>();
+    bar.GetTransform().SetLocalRotation(RotationZ(90));
+    // The layout stays upright; the drawing points the bar upwards from its pivot.
+    EXPECT_EQ(r.ScreenRect().min, glm::vec2(360, 590));
+    UiDrawList list;
+    list.Build(ui.scene);
+    ASSERT_EQ(list.quads.size(), 1u);
+    const glm::vec2 expect[4] = {{410, 640}, {410, 1040}, {310, 1040}, {310, 640}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(list.quads[0].corners[i].x, expect[i].x, 1e-3f) << i;
+        EXPECT_NEAR(list.quads[0].corners[i].y, expect[i].y, 1e-3f) << i;
+    }
+    EXPECT_EQ(EventSystem::Raycast({360, 1000}), &image); // on the turned bar
+    EXPECT_EQ(EventSystem::Raycast({700, 640}), nullptr);  // where it lay upright
+}
+
+TEST(RectTransform, ChildrenTurnWithTheirParent) {
+    UiScene ui({720, 1280});
+    GameObject& rotator = ui.Element("Rotator", {0, 0}, {0, 0});
+    GameObject& cover = ui.Element("cover", {100, 0}, {20, 20}, &rotator);
+    rotator.GetTransform().SetLocalRotation(RotationZ(180));
+    glm::vec2 centre = cover.GetComponent<RectTransform>()->TurnedPoint(UiScene::CenterOf(cover));
+    EXPECT_NEAR(centre.x, 260, 1e-3f);
+    EXPECT_NEAR(centre.y, 640, 1e-3f);
+    glm::vec2 back = cover.GetComponent<RectTransform>()->Upright(centre);
+    EXPECT_NEAR(back.x, 460, 1e-3f);
+}
+
+} // namespace
+} // namespace db::test

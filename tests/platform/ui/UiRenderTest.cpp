@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "platform/core/Math.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/HeadlessContext.h"
 #include "platform/ui/CanvasGroup.h"
@@ -112,6 +113,16 @@ TEST_F(UiRender, HigherSortingOrderDrawsOnTop) {
     Render(ui);
     EXPECT_GT(At(100, 100).g, 240);
     EXPECT_GT(At(40, 100).b, 240);
+}
+
+TEST_F(UiRender, TurnedElementsDrawTurned) {
+    UiScene ui({200, 200});
+    Image& square = ui.AddImage("square", {0, 0}, {100, 100});
+    square.GetTransform().SetLocalRotation(RotationZ(45));
+    Render(ui);
+    // A diamond now: its tip reaches 70 pixels above the centre, its old corner is empty.
+    EXPECT_GT(At(100, 165).r, 240);
+    EXPECT_LT(At(145, 145).r, 15);
 }
 
 } // namespace
