@@ -54,6 +54,7 @@ std::unique_ptr<Graphics> Graphics::Create(std::string& error) {
                             version / 10, version % 10);
         return nullptr;
     }
+    Texture::ForgetAllGL();
     return std::unique_ptr<Graphics>(new Graphics(!desktop));
 }
 

@@ -10,7 +10,10 @@ namespace db {
 
 namespace {
 std::uint64_t nextTextureId = 1;
+unsigned contextGeneration = 1;
 }
+
+void Texture::ForgetAllGL() { ++contextGeneration; }
 
 Texture::Texture(std::string file, glm::ivec2 size) : file(std::move(file)), size(size), id(nextTextureId++) {}
 
@@ -45,7 +48,9 @@ bool Texture::LoadPixels() const {
 }
 
 unsigned Texture::GLHandle() const {
-    if (handle) return handle;
+    if (handle && handleGeneration == contextGeneration) return handle;
+    handle = 0;
+    handleGeneration = contextGeneration;
     if (!LoadPixels()) return 0;
     glGenTextures(1, &handle);
     glBindTexture(GL_TEXTURE_2D, handle);
@@ -64,7 +69,7 @@ unsigned Texture::GLHandle() const {
 
 void Texture::ReleaseGL() const {
     // A texture that outlives its context just forgets the name.
-    if (handle && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &handle);
+    if (handle && handleGeneration == contextGeneration && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &handle);
     handle = 0;
 }
 

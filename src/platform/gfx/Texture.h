@@ -29,6 +29,9 @@ public:
     unsigned GLHandle() const;
     // Forgets the GL texture (the context is going away); it is made again when drawn.
     void ReleaseGL() const;
+    // A new context has no textures of the old one: every texture makes its own again
+    // when next drawn. The renderer calls this when it starts on a context.
+    static void ForgetAllGL();
 
 private:
     bool LoadPixels() const;
@@ -36,6 +39,7 @@ private:
     glm::ivec2 size;
     mutable std::vector<std::uint8_t> pixels;
     mutable unsigned handle = 0;
+    mutable unsigned handleGeneration = 0;
     mutable bool failed = false;
     std::uint64_t id;
 };
