@@ -35,7 +35,7 @@ void Zunn::UpdateBreathAndWakes() {
     }
     float speed = rb ? glm::length(rb->Velocity()) : 0.0f;
     // The ribbon's colour channels are raw values above 1 on purpose: it glows.
-    if (ribbonTrail) ribbonTrail->startColor = db::Color{0.0f, 211.0f, 255.0f, inAir ? 0.0f : speed / 256.0f};
+    if (ribbonTrail) ribbonTrail->startColor = db::Color{0.0f, 211.0f / 255.0f, 1.0f, inAir ? 0.0f : speed / 256.0f};
     if (trail) trail->startColor = db::Color{1.0f, 1.0f, 1.0f, inAir ? 0.0f : speed / 128.0f};
 }
 
