@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
@@ -12,13 +14,26 @@
 namespace db::test {
 namespace {
 
-// The UI drawn by the engine's renderer into an offscreen GL target and read back.
+// LeakSanitizer blames Mesa's drivers once they are unloaded; keeping them loaded lets it
+// see their allocations as reachable without hiding leaks of our own.
+void PinMesa() {
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libLLVM-15.so.1", "libLLVM-14.so.1",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_NOLOAD);
+}
+
+// The UI drawn by the engine's renderer into an offscreen GL target and read back. One
+// context serves the whole program, so that an Xvfb server never resets between tests.
 class UiRender : public ::testing::Test {
 protected:
     void SetUp() override {
         UseAssets();
-        std::string error;
-        context = HeadlessContext::Create(error);
+        static std::string error;
+        static std::unique_ptr<HeadlessContext> context = [] {
+            auto c = HeadlessContext::Create(error);
+            PinMesa();
+            return c;
+        }();
         if (context) graphics = Graphics::Create(error);
         if (!graphics) GTEST_SKIP() << "no GL context: " << error;
     }
@@ -45,7 +60,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<HeadlessContext> context;
     std::unique_ptr<Graphics> graphics;
     UiRenderer renderer;
     std::vector<std::uint8_t> pixels;
