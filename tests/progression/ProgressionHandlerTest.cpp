@@ -256,6 +256,12 @@ TEST(Progression, TheBossStartsBelowTheLastWaveAndTheCameraFollowsItsDepth) {
     s.Step(10);
     EXPECT_TRUE(s.progression->BossWaveIsCurrent()) << "only the boss ends its fight";
     EXPECT_FLOAT_EQ(s.progression->CurrentDepth(), s.progression->bossDepth);
+
+    const float y = s.CameraY();
+    s.progression->Restart();
+    EXPECT_FLOAT_EQ(s.CameraY(), y) << "a restart in the fight leaves the camera and restarts the boss";
+    EXPECT_TRUE(s.progression->BossWaveIsCurrent());
+    EXPECT_TRUE(s.boss->GetGameObject().ActiveInHierarchy());
 }
 
 TEST(Progression, TheAscentStopsJustAboveTheLastTenthOfAUnit) {
