@@ -1,8 +1,11 @@
 // The bindings file: the shipped file equals the built-in table, a good file replaces the
 // actions it names, and a malformed one is reported with file and place while the built-in
 // bindings stay in force.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +17,14 @@
 
 namespace {
 
-std::string WriteTemp(const std::string& name, const std::string& text) {
-    std::string path = (std::filesystem::temp_directory_path() / name).string();
+// Named after the running test and the process, as CTest runs tests side by side.
+std::string WriteTemp(const std::string& text) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("deepbreath-bindings-" + name + "-" + std::to_string(getpid()) + ".json"))
+                           .string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -40,7 +49,7 @@ TEST(Bindings, ShippedFileMatchesTheBuiltInTable) {
 }
 
 TEST(Bindings, FileReplacesTheActionsItNames) {
-    std::string path = WriteTemp("deepbreath-bindings-good.json", R"({"version":1,"actions":{
+    std::string path = WriteTemp(R"({"version":1,"actions":{
         "Stroke": {"type":"button","keys":["X"],"gamepadButtons":["y"]}}})");
     db::InputSystem input(db::InputBindings::FromFile(path));
     SDL_Event e{};
@@ -65,7 +74,7 @@ struct BadFile {
 class BadBindings : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadBindings, IsReportedWithFileAndPlaceAndTheBuiltInTableIsUsed) {
-    std::string path = WriteTemp("deepbreath-bindings-bad.json", GetParam().text);
+    std::string path = WriteTemp(GetParam().text);
     try {
         db::InputBindings::FromFile(path);
         FAIL() << "accepted " << GetParam().text;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
@@ -147,7 +149,8 @@ Snapshot Take(const db::InputState& s, const std::vector<std::string>& names) {
 }
 
 TEST(InputRecording, ReplayOfARecordedSessionGivesTheSameInputEveryFrame) {
-    std::string file = (std::filesystem::temp_directory_path() / "deepbreath-record-test.jsonl").string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("deepbreath-record-" + std::to_string(getpid()) + ".jsonl")).string();
     const std::vector<std::string> names{"Horizontal", "Vertical", "Stroke", "Pause", "Submit", "Cancel"};
     // A session: keys held across frames, a tap within a frame, a mouse drag, a touch tap,
     // a scripted gamepad stretch and an analogue axis value.
