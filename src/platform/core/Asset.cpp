@@ -20,6 +20,12 @@ void* Assets::Resolve(std::string_view kind, std::string_view name) {
     return it == Resolvers().end() ? nullptr : it->second(name);
 }
 
+bool AssetRefBase::Bind(const std::string& assetName) {
+    name = assetName;
+    asset = assetName.empty() ? nullptr : Assets::Resolve(kind, assetName);
+    return asset != nullptr || assetName.empty();
+}
+
 bool Assets::HasKind(std::string_view kind) { return Resolvers().count(kind) > 0; }
 
 } // namespace db

@@ -5,19 +5,22 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace db {
 
 class AssetRefBase {
 public:
-    virtual ~AssetRefBase() = default;
-    virtual std::string_view Kind() const = 0;
+    std::string_view Kind() const { return kind; }
     // Looks the name up; false when no asset of the kind has it.
-    virtual bool Bind(const std::string& assetName) = 0;
+    bool Bind(const std::string& assetName);
     const std::string& Name() const { return name; }
 
 protected:
+    explicit AssetRefBase(const char* assetKind, void* bound = nullptr) : kind(assetKind), asset(bound) {}
+    const char* kind;
     std::string name;
+    void* asset;
 };
 
 namespace Assets {
@@ -28,23 +31,15 @@ void* Resolve(std::string_view kind, std::string_view name);
 bool HasKind(std::string_view kind);
 } // namespace Assets
 
-// T names its kind in a static `kAssetKind`.
+// T names its kind in a static `kAssetKind`. The kind is taken where a reference is made,
+// so that headers can hold references to types they only declare.
 template <class T> class AssetRef : public AssetRefBase {
 public:
-    AssetRef() = default;
-    explicit AssetRef(T* a) : asset(a) {}
-    std::string_view Kind() const override { return T::kAssetKind; }
-    bool Bind(const std::string& assetName) override {
-        name = assetName;
-        asset = assetName.empty() ? nullptr : static_cast<T*>(Assets::Resolve(T::kAssetKind, assetName));
-        return asset != nullptr || assetName.empty();
-    }
-    T* Get() const { return asset; }
-    T* operator->() const { return asset; }
+    AssetRef() : AssetRefBase(T::kAssetKind) {}
+    explicit AssetRef(T* a) : AssetRefBase(T::kAssetKind, const_cast<std::remove_const_t<T>*>(a)) {}
+    T* Get() const { return static_cast<T*>(asset); }
+    T* operator->() const { return Get(); }
     explicit operator bool() const { return asset != nullptr; }
-
-private:
-    T* asset = nullptr;
 };
 
 } // namespace db
