@@ -24,7 +24,14 @@ function(deepbreath_tests name dir)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    gtest_discover_tests(${name} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-        PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;DEEPBREATH_ASSETS=${PROJECT_SOURCE_DIR}/assets"
-        DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+    # CMake 3.25's gtest discovery keeps only the first entry of a list-valued ENVIRONMENT
+    # property, so the tests' environment is set for the whole ctest run instead.
+    set(env "${CMAKE_CURRENT_BINARY_DIR}/TestEnvironment.cmake")
+    file(WRITE "${env}" "set(ENV{SDL_AUDIODRIVER} dummy)\nset(ENV{SDL_VIDEODRIVER} offscreen)\n"
+                        "set(ENV{DEEPBREATH_ASSETS} \"${PROJECT_SOURCE_DIR}/assets\")\n")
+    get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    if(NOT "${env}" IN_LIST includes)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env}")
+    endif()
 endfunction()
