@@ -121,7 +121,7 @@ Bubble* BubbleGenerator::SpawnBubble(const glm::vec3& pos, bool big, bool poison
     return b;
 }
 
-Bubble* BubbleGenerator::Take(std::deque<Bubble*>& pool, std::vector<Bubble*>& active,
+Bubble* BubbleGenerator::Take(std::vector<Bubble*>& pool, std::vector<Bubble*>& active,
                               const db::AssetRef<db::Template>& tmpl) {
     Bubble* b = nullptr;
     if (pool.empty()) {
@@ -130,7 +130,7 @@ Bubble* BubbleGenerator::Take(std::deque<Bubble*>& pool, std::vector<Bubble*>& a
         if (!b) return nullptr;
     } else {
         b = pool.front();
-        pool.pop_front();
+        pool.erase(pool.begin());
         b->GetGameObject().SetActive(true);
     }
     if (std::find(active.begin(), active.end(), b) == active.end()) active.push_back(b);
@@ -172,7 +172,7 @@ db::Routine BubbleGenerator::ReturnBubbleRoutine(Bubble* bubble, glm::vec3 pos) 
     }
     struct Kind {
         std::vector<Bubble*>& active;
-        std::deque<Bubble*>& pool;
+        std::vector<Bubble*>& pool;
     };
     Kind kinds[] = {{activeBubbles, nonActiveBubbles},
                     {activeBigBubbles, nonActiveBigBubbles},
@@ -216,10 +216,10 @@ db::Routine BubbleGenerator::SpawnParticleRoutine(bool big, glm::vec3 pos, db::T
 db::ParticleSystem* BubbleGenerator::GetBubbleParticle(bool big) {
     const db::AssetRef<db::Template>& tmpl = big ? bigBubbleParticleTemplate : bubbleParticleTemplate;
     if (!tmpl) return nullptr;
-    std::deque<db::ParticleSystem*>& pool = big ? nonActiveBigParticles : nonActiveSmallParticles;
+    std::vector<db::ParticleSystem*>& pool = big ? nonActiveBigParticles : nonActiveSmallParticles;
     if (!pool.empty()) {
         db::ParticleSystem* p = pool.front();
-        pool.pop_front();
+        pool.erase(pool.begin());
         return p;
     }
     return db::Instantiate(GetScene(), *tmpl.Get()).GetComponentInChildren<db::ParticleSystem>(true);

@@ -4,7 +4,6 @@
 // particles, at the pace of the FrequencySetting that the current wave handed over; it keeps
 // one pool per bubble kind and two pools of burst effects, none of which is ever destroyed;
 // it answers which free bubble is closest to a point, and maps oxygen to a bubble colour.
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -62,16 +61,18 @@ public:
     db::Color poisonParticleColor;
     db::Ref<db::ParticleSystem> warningParticles;
 
+    // The queues are vectors taken from the front: a few dozen entries at most, and once
+    // they have grown, cycling bubbles through them never touches the heap.
     std::vector<Bubble*> activeBubbles;
-    std::deque<Bubble*> nonActiveBubbles;
+    std::vector<Bubble*> nonActiveBubbles;
     std::vector<Bubble*> activeBigBubbles;
-    std::deque<Bubble*> nonActiveBigBubbles;
+    std::vector<Bubble*> nonActiveBigBubbles;
     std::vector<Bubble*> activePoisonBubbles;
-    std::deque<Bubble*> nonActivePoisonBubbles;
+    std::vector<Bubble*> nonActivePoisonBubbles;
     std::vector<Bubble*> activeBigPoisonBubbles;
-    std::deque<Bubble*> nonActiveBigPoisonBubbles;
-    std::deque<db::ParticleSystem*> nonActiveSmallParticles;
-    std::deque<db::ParticleSystem*> nonActiveBigParticles;
+    std::vector<Bubble*> nonActiveBigPoisonBubbles;
+    std::vector<db::ParticleSystem*> nonActiveSmallParticles;
+    std::vector<db::ParticleSystem*> nonActiveBigParticles;
     float timer = 0.0f;
     bool spawningRandom = true;
     float lastXpos = 0.0f;
@@ -116,7 +117,7 @@ public:
     void Update() override;
 
 private:
-    Bubble* Take(std::deque<Bubble*>& pool, std::vector<Bubble*>& active,
+    Bubble* Take(std::vector<Bubble*>& pool, std::vector<Bubble*>& active,
                  const db::AssetRef<db::Template>& tmpl);
     bool BeginReturn(Bubble& bubble, const char* trigger, const glm::vec3& target);
 };

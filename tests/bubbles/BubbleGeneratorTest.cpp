@@ -13,7 +13,6 @@ namespace {
 using testing::BubbleWorld;
 using Setting = BubbleGenerator::FrequencySetting;
 
-bool Contains(const std::deque<Bubble*>& q, const Bubble* b) { return std::find(q.begin(), q.end(), b) != q.end(); }
 bool Contains(const std::vector<Bubble*>& v, const Bubble* b) { return std::find(v.begin(), v.end(), b) != v.end(); }
 
 TEST(BubblePool, AReturnedBubbleBurstsForHalfASecondAndIsReusedNotRemade) {
