@@ -144,12 +144,6 @@ TEST(ZunnCapture, RestartClearsTheCapture) {
     EXPECT_EQ(w.zunn->convertTimer, 0.0f);
 }
 
-} // namespace
-} // namespace deepbreath
-
-namespace deepbreath {
-namespace {
-
 TEST(ZunnCapture, DuringTheBossWaveTheDeathByDraggingTakesASecondMore) {
     CreatureWorld w;
     w.ArmBoss();

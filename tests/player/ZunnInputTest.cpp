@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/EventSystem.h"
 #include "player/SwimmerWorld.h"
 
 namespace deepbreath {
@@ -173,6 +174,25 @@ TEST(ZunnInput, AtTheEndingTheTouchSchemeSteersToTheEndingTarget) {
     EXPECT_TRUE(w.zunn->targeting);
     EXPECT_NEAR(w.zunn->targetPosition.y, c.y * 1.02f, 1e-4f);
     ProgressionHandler::instance = nullptr;
+}
+
+TEST(ZunnInput, APressWhileAMenuElementHoldsTheSelectionIsNeitherStrokeNorTarget) {
+    SwimmerWorld w;
+    db::GameObject& ui = w.scene.CreateObject("EventSystem");
+    auto& events = ui.AddComponent<db::EventSystem>();
+    db::GameObject& button = w.scene.CreateObject("Button");
+    w.Step(30);
+    events.SetSelectedGameObject(&button);
+    ASSERT_EQ(db::EventSystem::Current(), &events);
+    w.Pointer({0.0f, -3.0f}, true);
+    w.Step();
+    EXPECT_FALSE(w.zunn->targeting);
+    EXPECT_EQ(w.manager->swimStrokes, 0);
+    events.SetSelectedGameObject(nullptr);
+    w.Pointer({0.0f, -3.0f}, true);
+    w.Step();
+    EXPECT_TRUE(w.zunn->targeting);
+    EXPECT_EQ(w.manager->swimStrokes, 1);
 }
 
 } // namespace
