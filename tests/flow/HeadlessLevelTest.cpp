@@ -76,7 +76,10 @@ protected:
             args.push_back("--input");
             args.push_back((dir / "input.jsonl").string());
         }
-        return db::RunApplication(args, MakeGameHooks());
+        db::GameHooks hooks = MakeGameHooks();
+        // The data beside the sources (tests/flow/ -> assets/), whatever the environment.
+        hooks.sourceAssets = (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string();
+        return db::RunApplication(args, hooks);
     }
     nlohmann::json Report() const {
         std::ifstream in(dir / "report.json");
