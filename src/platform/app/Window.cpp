@@ -55,14 +55,9 @@ bool Window::Open(const std::string& title, glm::ivec2 renderSize, bool exactSiz
     vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     SDL_SetWindowMinimumSize(window, 160, 160);
 
-    glm::ivec2 drawable = DrawableSize();
-    if (exactSize) {
-        renderScale = drawable.x > 0 ? static_cast<float>(renderSize.x) / static_cast<float>(drawable.x) : 1.0f;
-        Screen::NoteSize(renderSize.x, renderSize.y, false);
-    } else {
-        renderScale = 1.0f;
-        Screen::NoteSize(drawable.x, drawable.y, false);
-    }
+    windowedDrawable = DrawableSize();
+    glm::ivec2 render = exactSize ? renderSize : windowedDrawable;
+    Screen::NoteSize(render.x, render.y, false);
     Screen::SetBackend(this);
     ApplyCursorConfinement(Screen::CursorConfined());
     return true;
@@ -110,12 +105,25 @@ glm::ivec2 Window::FitToDisplay(glm::ivec2 size) const {
 }
 
 void Window::NoteDrawable() {
+    // Fullscreen shows the render size letterboxed and leaves it alone; coming back gives
+    // the window its old size again.
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) return;
+    // Window systems report sizes late: a window just back from fullscreen may still say it
+    // covers the whole display. No window the player sizes does that.
+    SDL_Rect display;
+    glm::ivec2 points = PointSize();
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0 && points.x == display.w &&
+        points.y == display.h)
+        return;
     glm::ivec2 d = DrawableSize();
-    if (d.x <= 0 || d.y <= 0) return;
-    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.x) * renderScale)));
-    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.y) * renderScale)));
-    bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    Screen::NoteSize(w, h, fullscreen);
+    if (d.x <= 0 || d.y <= 0 || d == windowedDrawable) return;
+    // The render size grows and shrinks with the window, axis by axis.
+    if (windowedDrawable.x > 0 && windowedDrawable.y > 0) {
+        int w = std::max(1, static_cast<int>(std::lround(static_cast<double>(Screen::Width()) * d.x / windowedDrawable.x)));
+        int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(Screen::Height()) * d.y / windowedDrawable.y)));
+        Screen::NoteSize(w, h, false);
+    }
+    windowedDrawable = d;
 }
 
 bool Window::HandleEvent(const SDL_Event& e) {
@@ -139,9 +147,11 @@ bool Window::HandleEvent(const SDL_Event& e) {
 void Window::SetFullscreen(bool on) {
     if (!window) return;
     bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (now != on && SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (now != on && SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning("cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
-    NoteDrawable();
+        return;
+    }
+    Screen::NoteSize(Screen::Width(), Screen::Height(), on);
 }
 
 void Window::ToggleFullscreen() {
@@ -154,11 +164,12 @@ void Window::Present() {
 
 void Window::ApplyResolution(int width, int height, bool fullscreen) {
     if (!window) return;
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SetFullscreen(fullscreen);
     if (!fullscreen) {
         // Keep the window's longer side and give it the render size's shape, so that a
         // change of orientation turns the window.
         glm::ivec2 points = PointSize();
+        glm::ivec2 pixels = DrawableSize();
         float longer = static_cast<float>(std::max(points.x, points.y));
         float aspect = static_cast<float>(width) / static_cast<float>(height);
         glm::ivec2 shaped = width >= height ? glm::ivec2(std::lround(longer), std::lround(longer / aspect))
@@ -166,10 +177,12 @@ void Window::ApplyResolution(int width, int height, bool fullscreen) {
         shaped = FitToDisplay(shaped);
         SDL_SetWindowSize(window, shaped.x, shaped.y);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        // The window manager may take its time; the size it reports later is measured
+        // against the size asked for, so the render size below stays as the game set it.
+        float density = points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.0f;
+        windowedDrawable = {std::lround(static_cast<float>(shaped.x) * density),
+                            std::lround(static_cast<float>(shaped.y) * density)};
     }
-    glm::ivec2 d = DrawableSize();
-    renderScale = d.x > 0 ? static_cast<float>(width) / static_cast<float>(d.x) : 1.0f;
-    // The render size is what was asked for, whatever the window manager made of the window.
     Screen::NoteSize(width, height, fullscreen);
 }
 

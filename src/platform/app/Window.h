@@ -3,8 +3,8 @@
 // ES 3.0 where core is missing). Its shape follows the screen's orientation (portrait is
 // taller than wide) and it fits the display. F11 and Alt+Enter toggle fullscreen. It is
 // the backend of Screen while it lives: the render size (Screen::Width/Height) is what the
-// game asked for with SetResolution, and it follows the window when the player resizes it
-// or toggles fullscreen, keeping the asked-for fraction of the window's pixels.
+// game asked for with SetResolution; it grows and shrinks with the window when the player
+// resizes it, and stays as it is in fullscreen, where it is shown letterboxed.
 #include <string>
 
 #include <SDL.h>
@@ -53,7 +53,7 @@ private:
     SDL_GLContext context = nullptr;
     bool ownsVideo = false;
     bool vsync = false;
-    float renderScale = 1.0f; // render pixels per window pixel
+    glm::ivec2 windowedDrawable{0}; // the drawable size the render size was last measured against
 };
 
 } // namespace db
