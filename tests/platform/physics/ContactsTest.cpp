@@ -196,6 +196,17 @@ TEST_F(PhysicsTest, ReparentedAreaMovesWithItsNewBody) {
     EXPECT_EQ(area.AttachedRigidbody(), right.GetComponent<db::Rigidbody2D>());
 }
 
+TEST_F(PhysicsTest, SwitchingBodyTypeKeepsTheOverlapGoing) {
+    db::GameObject& leg = Ball("leg", {0.0f, 0.0f});
+    Ball("jelly", {0.4f, 0.0f});
+    Step();
+    leg.GetComponent<db::Rigidbody2D>()->SetKinematic(true);
+    std::vector<std::string> events = Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"leg stay jelly", "jelly stay leg"}));
+    leg.GetComponent<db::Rigidbody2D>()->SetKinematic(false);
+    EXPECT_EQ(Step(), (std::vector<std::string>{"leg stay jelly", "jelly stay leg"}));
+}
+
 TEST_F(PhysicsTest, AreaWithoutPiecesLetsGoOfABodyThatLeaves) {
     db::GameObject& body = Ball("body", {0.0f, 0.0f}, BodyType::Dynamic, 0.1f);
     db::GameObject& child = scene.CreateObject("child", &body);
