@@ -103,6 +103,8 @@ void JsonReader::Value(const char* name, float& v) {
             v = INFINITY;
         else if (j->is_string() && j->get<std::string>() == "-Infinity")
             v = -INFINITY;
+        else if (j->is_string() && j->get<std::string>() == "NaN")
+            v = NAN;
         else
             Fail(p, fmt::format("expected a number, found {}", TypeName(*j)));
     }

@@ -18,7 +18,10 @@ void JsonWriter::Put(const char* name, Json value) {
 }
 
 void JsonWriter::Value(const char* name, float& v) {
-    if (std::isinf(v))
+    // JSON has no words for these; the reader takes the same strings back.
+    if (std::isnan(v))
+        Put(name, "NaN");
+    else if (std::isinf(v))
         Put(name, v > 0 ? "Infinity" : "-Infinity");
     else
         Put(name, v);

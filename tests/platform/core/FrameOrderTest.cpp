@@ -104,6 +104,17 @@ TEST_F(FrameOrder, DeltaTimeIsTheFixedStepInsideFixedUpdate) {
     EXPECT_FLOAT_EQ(frameDeltas[0], 0.05f);
 }
 
+TEST_F(FrameOrder, GameTimeInsideAFixedStepIsThatStepsTime) {
+    auto& a = scene.CreateObject("A").AddComponent<Recorder>("a");
+    std::vector<double> stepTimes;
+    a.onFixedUpdate = [&](Recorder& r) { stepTimes.push_back(r.GetScene().GetTime().GameTime()); };
+    scene.Frame(0.05f);
+    scene.Frame(0.05f);
+    ASSERT_EQ(stepTimes.size(), 5u);
+    for (size_t i = 0; i < stepTimes.size(); ++i) EXPECT_NEAR(stepTimes[i], 0.02 * (i + 1), 1e-6) << i;
+    EXPECT_NEAR(scene.GetTime().GameTime(), 0.1, 1e-6);
+}
+
 TEST_F(FrameOrder, LongFrameIsCappedToAThirdOfASecondOfGameTime) {
     scene.Frame(5.0f);
     EXPECT_NEAR(scene.GetTime().GameTime(), 1.0 / 3.0, 1e-6);

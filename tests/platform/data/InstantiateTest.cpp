@@ -1,5 +1,7 @@
 // Instantiation: deep copies of templates and of scene objects, with references inside the
 // copied tree remapped to the copy and references outside it left alone.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Scene.h"
@@ -132,6 +134,17 @@ TEST_F(Instantiation, ReferenceToADestroyedObjectIsCopiedAsNone) {
     scene.Frame(0.02f);
     db::GameObject& copy = db::Instantiate(holder);
     EXPECT_FALSE(copy.GetComponent<Everything>()->target);
+}
+
+TEST_F(Instantiation, NonFiniteFloatsAreCopied) {
+    db::GameObject& holder = scene.CreateObject("Holder");
+    auto& e = holder.AddComponent<Everything>();
+    e.speed = NAN;
+    db::GameObject& copy = db::Instantiate(holder);
+    EXPECT_TRUE(std::isnan(copy.GetComponent<Everything>()->speed));
+    e.speed = -INFINITY;
+    db::GameObject& again = db::Instantiate(holder);
+    EXPECT_EQ(again.GetComponent<Everything>()->speed, -INFINITY);
 }
 
 TEST_F(Instantiation, SerializedObjectLoadsBackIntoAnEqualTree) {
