@@ -30,6 +30,10 @@ void LightManager::Awake() {
     instance = this;
 }
 
+LightManager::~LightManager() {
+    if (instance == this) instance = nullptr;
+}
+
 void LightManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -27,6 +27,8 @@ public:
 
     static LightManager* instance;
     static LightManager* Instance() { return instance; }
+    // A scene torn down without callbacks must not leave `instance` pointing at freed memory.
+    ~LightManager() override;
 
     std::vector<db::Ref<LightTest>> lights;
     std::vector<MaterialSetting> materials;
