@@ -3,7 +3,11 @@
 // and the ascent.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "creatures/Enemy.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/data/AssetPaths.h"
 #include "flow/StoreKeys.h"
 #include "progression/RegisterProgression.h"
 #include "progression/SpineScene.h"
@@ -348,6 +352,29 @@ TEST(Progression, TheQuickStartIsOffInANormalRun) {
     ASSERT_EQ(s.progression->waves.size(), 1u);
     EXPECT_EQ(s.progression->waves[0], s.waves[0]) << "the real level's waves";
     EXPECT_FALSE(testLevel.ActiveSelf()) << "the test level is hidden";
+}
+
+TEST(Progression, TheDepthParameterFollowsTheMovingCameraAndKeepsItsLastValue) {
+    db::AssetPaths::SetRoot((std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string());
+    db::AudioSystem audio(db::AudioSystem::Output::Null);
+    audio.LoadBank("Main");
+    SpineOptions o = Level({{-3, {kNothing}}}, 6.0f);
+    o.bossY = -60.0f;
+    SpineScene s(o);
+    s.scene.AddSystem(audio);
+    s.progression->depthParameter = "Depth";
+    s.Step();
+    s.progression->Begin();
+    AddStandIn(s);
+    s.Step(20);
+    const float moving = audio.GetParameter("Depth");
+    EXPECT_GT(moving, 0.0f);
+    EXPECT_NEAR(moving, s.progression->NormalisedDepth(), 0.01f);
+    ASSERT_TRUE(s.StepUntil([&] { return s.progression->CurrentWave() != nullptr; }, 200));
+    const float halted = audio.GetParameter("Depth");
+    s.Step(30);
+    EXPECT_FLOAT_EQ(audio.GetParameter("Depth"), halted) << "kept while the camera stands";
+    s.scene.RemoveSystem(audio);
 }
 
 TEST(Progression, FindsTheBossWhenTheBossIsCreatedFirst) {
