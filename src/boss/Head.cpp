@@ -243,6 +243,4 @@ void Head::Restart() {
     mirrored = false;
 }
 
-void Head::Absorb(float amount) { oxygen = std::min(maxOxygen, oxygen + amount); }
-
 } // namespace deepbreath

@@ -32,7 +32,6 @@ public:
     void InstantDeath();
     void Revive();
     void Restart();
-    void Absorb(float amount);
     void SwitchBody(Jelly& newBody);
     void ForceSettle();
     void AttachToBoss();

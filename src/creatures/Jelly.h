@@ -78,7 +78,6 @@ public:
     bool IsDragging() const { return dragging != nullptr; }
     bool IsGrabbing() const { return grabbing != nullptr; }
     bool IsLow() const { return lowTarget; }
-    bool IsStalking() const { return lowTarget; }
 
     db::Transform* Dragging() const { return dragging; }
     db::Transform* Grabbing() const { return grabbing; }
