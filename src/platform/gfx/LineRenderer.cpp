@@ -57,7 +57,7 @@ void LineRenderer::Submit(RenderQueue& queue) {
         float t = float(i) / float(n - 1);
         pts.push_back(glm::vec2(m * glm::vec4(p, 1.0f)));
         widths.push_back(glm::mix(startWidth, endWidth, t));
-        colors.push_back(Lerp(startColor, endColor, t).ToVec4());
+        colors.push_back(glm::clamp(Lerp(startColor, endColor, t).ToVec4(), 0.0f, 1.0f));
     }
     queue.Begin(*this, DrawMaterial(), texture ? texture->GetTexture() : nullptr);
     SubmitRibbon(queue, pts, widths, colors, texture.Get());

@@ -1,6 +1,8 @@
 #pragma once
 // A polyline drawn as a ribbon of the given width, its colour blending from startColor at
-// the first point to endColor at the last. Points are in world space, or in the object's
+// the first point to endColor at the last. Like trails and particles, lines take colours as
+// 8-bit vertex colours do: each channel is clamped to 0..1 (a colour given as 0..255 values
+// draws at full strength instead of blowing out). Points are in world space, or in the object's
 // space when useWorldSpace is off (they then move and turn with it).
 #include <vector>
 

@@ -160,7 +160,7 @@ void ParticleSystem::Submit(RenderQueue& queue) {
         int row = rows - 1 - p.row;
         glm::vec4 cellUv{uv.x + cell.x * float(col), uv.y + cell.y * float(row), uv.x + cell.x * float(col + 1),
                          uv.y + cell.y * float(row + 1)};
-        queue.AddQuad(corners, cellUv, c.ToVec4());
+        queue.AddQuad(corners, cellUv, glm::clamp(c.ToVec4(), 0.0f, 1.0f));
     }
 }
 

@@ -5,7 +5,7 @@
 // range, fall with gravityModifier × 9.81, and are drawn as quads of the sprite tinted by
 // startColor × the colour over lifetime, scaled by the size over lifetime. Emission runs at
 // rateOverTime per second plus bursts at given times of each cycle while playing and
-// enabled. Particles simulate in world space (they stay where they were emitted when the
+// enabled. Colour channels are clamped to 0..1. Particles simulate in world space (they stay where they were emitted when the
 // system moves) or in local space (they move with it). Play, Stop and Clear reach the
 // particle systems of child objects too, as effects are built from several of them.
 // Everything is allocated up front (maxParticles), so a running system does not allocate.

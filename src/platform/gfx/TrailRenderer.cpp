@@ -41,7 +41,7 @@ void TrailRenderer::Submit(RenderQueue& queue) {
         float t = glm::clamp(age / time, 0.0f, 1.0f);
         ribbon.push_back(p);
         widths.push_back(glm::mix(startWidth, endWidth, t));
-        colors.push_back(Lerp(startColor, endColor, t).ToVec4());
+        colors.push_back(glm::clamp(Lerp(startColor, endColor, t).ToVec4(), 0.0f, 1.0f));
     };
     for (const Point& p : points) add(p.position, now - p.born);
     glm::vec2 here = GetTransform().Position2D();

@@ -2,7 +2,7 @@
 // A fading ribbon behind a moving object: the object's world position is recorded every
 // frame (when it has moved at least minVertexDistance) and each point lives `time` seconds
 // of game time; its colour and width run from the start values at the object to the end
-// values at the oldest point. Clear() forgets every point, e.g. after a jump across the map.
+// values at the oldest point. Colour channels are clamped to 0..1. Clear() forgets every point, e.g. after a jump across the map.
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -197,5 +197,20 @@ TEST_F(EffectRender, LinesAndTrailsDrawRibbonsInTheirColours) {
     EXPECT_LT(PixelAtWorld({0.0f, 2.0f}).g, 10);
 }
 
+TEST_F(EffectRender, RibbonColoursAreClampedToOneLikeVertexColours) {
+    MakeCamera();
+    GameObject& o = scene.CreateObject("Line");
+    auto& line = o.AddComponent<LineRenderer>();
+    line.positions = {{-3, 0, 0}, {3, 0, 0}};
+    line.startWidth = line.endWidth = 0.5f;
+    // Channels given as 0..255 values, as some data does: drawn at full strength, half alpha.
+    line.startColor = line.endColor = Color{0.0f, 211.0f, 255.0f, 0.5f};
+    RenderFrame();
+    Rgba p = PixelAtWorld({0.0f, 0.0f});
+    EXPECT_NEAR(p.r, 0, 2);
+    EXPECT_NEAR(p.g, 128, 3);
+    EXPECT_NEAR(p.b, 128, 3);
+}
+
 } // namespace
 } // namespace db::testing
