@@ -36,8 +36,7 @@ bool Window::Open(const std::string& title, glm::ivec2 renderSize, bool exactSiz
         }
         ownsVideo = true;
     }
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    // Points and pixels are the same until the window says otherwise.
+    // The window is sized in points; on a high-DPI display its drawable has more pixels.
     glm::ivec2 points = FitToDisplay(renderSize);
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, points.x, points.y,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
