@@ -1,5 +1,6 @@
 #include "GameRegistry.h"
 
+#include "autopilot/RegisterAutopilot.h"
 #include "boss/Boss.h"
 #include "boss/RegisterBoss.h"
 #include "bubbles/RegisterBubbles.h"
@@ -7,11 +8,13 @@
 #include "flow/GameManager.h"
 #include "flow/RegisterFlow.h"
 #include "localization/RegisterLocalization.h"
+#include "platform/app/AppControl.h"
 #include "platform/core/ComponentRegistry.h"
 #include "player/RegisterPlayer.h"
 #include "progression/ProgressionHandler.h"
 #include "progression/RegisterProgression.h"
 #include "render/RegisterRender.h"
+#include "ui/RegisterUi.h"
 
 namespace deepbreath {
 
@@ -24,6 +27,8 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterBubblesComponents();
     RegisterRenderComponents();
+    RegisterUiComponents();
+    RegisterAutopilotComponents();
 }
 
 namespace {
@@ -46,6 +51,9 @@ db::GameHooks MakeGameHooks() {
     db::GameHooks hooks;
     hooks.registerTypes = RegisterGameComponents;
     hooks.fillReport = FillRunReport;
+    hooks.sceneLoaded = [](db::Scene& scene) {
+        if (db::AppControl::CurrentOptions().autopilot) AddAutopilot(scene);
+    };
     return hooks;
 }
 

@@ -257,6 +257,7 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
         std::string sceneFile = o.scene.empty() ? AssetPaths::Resolve(hooks.defaultScene) : o.scene;
         Camera::SetRenderSize({Screen::Width(), Screen::Height()});
         LoadScene(scene, sceneFile);
+        if (hooks.sceneLoaded) hooks.sceneLoaded(scene);
         Runner runner{o, scene, input};
         status = o.headless ? RunHeadless(runner) : RunWindowed(runner, window, *graphics);
         Graphics::SetCurrent(nullptr);

@@ -22,6 +22,9 @@ struct GameHooks {
     std::function<void()> registerTypes;
     // Adds the game's keys (state, waves, frogs...) to the run report.
     std::function<void(const Scene&, nlohmann::json&)> fillReport;
+    // Runs once the scene has loaded, before its first frame: the game adds what the
+    // options ask for (the autopilot's player program).
+    std::function<void(Scene&)> sceneLoaded;
 };
 
 // Exit status: 0 for a run that ended as asked, 2 for bad options or data, 1 otherwise.

@@ -1,0 +1,254 @@
+#include "autopilot/Autopilot.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "boss/Boss.h"
+#include "boss/Head.h"
+#include "bubbles/Bubble.h"
+#include "bubbles/BubbleGenerator.h"
+#include "creatures/Frog.h"
+#include "creatures/Jelly.h"
+#include "flow/GameManager.h"
+#include "platform/app/AppControl.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/gfx/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "player/Surface.h"
+#include "player/Zunn.h"
+#include "progression/ProgressionHandler.h"
+
+namespace deepbreath {
+namespace {
+
+bool Shown(const db::Component& c) { return c.GetGameObject().ActiveInHierarchy(); }
+
+glm::vec2 Pos(const db::Component& c) { return c.GetTransform().Position2D(); }
+
+// The view as the camera shows it: centre and half sizes.
+struct View {
+    glm::vec2 center{0.0f};
+    glm::vec2 half{5.0f};
+    bool Contains(glm::vec2 p, float margin = 0.0f) const {
+        return std::abs(p.x - center.x) < half.x - margin && std::abs(p.y - center.y) < half.y - margin;
+    }
+};
+
+View CurrentView() {
+    View v;
+    if (db::Camera* cam = db::Camera::Main()) {
+        v.center = cam->GetTransform().Position2D();
+        v.half = {cam->orthographicSize * cam->Aspect(), cam->orthographicSize};
+    }
+    return v;
+}
+
+glm::vec2 Normalized(glm::vec2 v) {
+    float l = glm::length(v);
+    return l > 1e-5f ? v / l : glm::vec2(0.0f);
+}
+
+// Every live jellyfish on screen (or just off it, about to come in).
+std::vector<const Jelly*> VisibleJellies(const View& view) {
+    std::vector<const Jelly*> out;
+    const ProgressionHandler* p = ProgressionHandler::instance;
+    if (!p) return out;
+    for (const auto* list : {&p->activeJellies, &p->activePoisonJellies})
+        for (const Jelly* j : *list)
+            if (j && Shown(*j) && !j->IsDead() && view.Contains(Pos(*j), -1.5f)) out.push_back(j);
+    return out;
+}
+
+} // namespace
+
+void Autopilot::Fields(db::FieldVisitor& v) {
+    db::Field(v, "menuTapInterval", menuTapInterval);
+    db::Field(v, "fleeRadius", fleeRadius);
+    db::Field(v, "lowAir", lowAir);
+    db::Field(v, "strokeCooldown", strokeCooldown);
+    db::Field(v, "endingWatchSeconds", endingWatchSeconds);
+}
+
+void Autopilot::Update() {
+    if (!db::Input::Current()) return;
+    ReleaseTaps();
+    double now = GetScene().GetTime().RealTime();
+    const GameManager* manager = GameManager::instance;
+    std::string state = manager ? manager->StateName() : "splash";
+    if (state == "splash" || state == "intro") PlayMenus(now);
+    else if (state == "playing") Play(now);
+    else {
+        SetAxis("Horizontal", 0.0f, lastHorizontal);
+        SetAxis("Vertical", 0.0f, lastVertical);
+    }
+    // A player who has watched the ending closes the game.
+    if (state == "ending") {
+        if (endingSeen < 0.0) endingSeen = now;
+        else if (now - endingSeen > endingWatchSeconds) db::AppControl::RequestQuit();
+    }
+}
+
+// The splash, the continue choice and the brightness screen answer Submit; the intro's
+// first Stroke starts the dive. Alternating the two gets through all of them.
+void Autopilot::PlayMenus(double now) {
+    if (now - lastMenuTap < menuTapInterval) return;
+    lastMenuTap = now;
+    Tap(menuTaps++ % 2 == 0 ? "Submit" : "Stroke");
+}
+
+void Autopilot::Play(double now) {
+    Decision d = Decide();
+    SetAxis("Horizontal", d.steer.x, lastHorizontal);
+    SetAxis("Vertical", d.steer.y, lastVertical);
+    if (d.stroke && now - lastStroke >= strokeCooldown) {
+        lastStroke = now;
+        Tap("Stroke");
+    }
+}
+
+Autopilot::Decision Autopilot::Decide() const {
+    Decision d;
+    const Zunn* zunn = Zunn::instance;
+    if (!zunn || !Shown(*zunn)) return d;
+    const View view = CurrentView();
+    const glm::vec2 me = Pos(*zunn);
+    const float air = zunn->maxOxygen > 0.0f ? zunn->oxygen / zunn->maxOxygen : 1.0f;
+    const std::vector<const Jelly*> jellies = VisibleJellies(view);
+
+    // Held by a jellyfish: thrash to get away.
+    if (zunn->Grabbed() || zunn->Dragged()) {
+        d.steer = {0.0f, 1.0f};
+        d.stroke = true;
+        return d;
+    }
+
+    // Danger: a push away from every jellyfish close by, stronger the closer it is.
+    glm::vec2 flee{0.0f};
+    float nearest = std::numeric_limits<float>::max();
+    for (const Jelly* j : jellies) {
+        glm::vec2 away = me - Pos(*j);
+        float dist = glm::length(away);
+        nearest = std::min(nearest, dist);
+        if (dist < fleeRadius) flee += Normalized(away) * (fleeRadius - dist) / fleeRadius;
+    }
+
+    glm::vec2 goal = view.center;
+    bool haveGoal = false;
+    auto nearestOf = [&](auto&& positions) {
+        float best = std::numeric_limits<float>::max();
+        glm::vec2 at{0.0f};
+        for (glm::vec2 p : positions) {
+            float dist = glm::length(p - me);
+            if (dist < best) best = dist, at = p;
+        }
+        return std::pair<float, glm::vec2>{best, at};
+    };
+
+    // Air: the nearest air bubble in view; the surface when it is in view and no bubble is.
+    std::vector<glm::vec2> airBubbles;
+    if (const BubbleGenerator* g = BubbleGenerator::instance)
+        for (const auto* list : {&g->activeBubbles, &g->activeBigBubbles})
+            for (const Bubble* b : *list)
+                if (b && Shown(*b) && !b->IsPoison() && !b->IsDying() && view.Contains(Pos(*b), 0.3f))
+                    airBubbles.push_back(Pos(*b));
+    auto [bubbleDist, bubbleAt] = nearestOf(airBubbles);
+
+    if (air < lowAir) {
+        if (!airBubbles.empty()) goal = bubbleAt, haveGoal = true;
+        else if (Surface::WaterLevel() < view.center.y + view.half.y) goal = {me.x, Surface::WaterLevel()}, haveGoal = true;
+    }
+
+    // The boss fight: heads come off only on a headless jellyfish that touches them, so the
+    // swimmer stands beyond a head from the closest chaser.
+    const Boss* boss = Boss::instance;
+    const ProgressionHandler* progression = ProgressionHandler::instance;
+    if (!haveGoal && boss && Shown(*boss) && !boss->Dead() && progression) {
+        float best = std::numeric_limits<float>::max();
+        for (const Head* h : progression->activeHeads) {
+            if (!h || !Shown(*h) || !h->IsBossFrog()) continue;
+            glm::vec2 head = Pos(*h);
+            for (const Jelly* j : jellies) {
+                if (j->HasHead()) continue;
+                float dist = glm::length(Pos(*j) - head);
+                if (dist < best) {
+                    best = dist;
+                    goal = head + Normalized(head - Pos(*j)) * 1.2f;
+                    haveGoal = true;
+                }
+            }
+            if (best == std::numeric_limits<float>::max()) {
+                // No chaser yet: wait near a head, out of the moose's reach.
+                float dist = glm::length(head - me);
+                if (!haveGoal || dist < glm::length(goal - me)) goal = head + glm::vec2(0.0f, 2.0f), haveGoal = true;
+            }
+        }
+    }
+
+    // Frogs: go to one that is not yet in tow; with all of them in tow, fetch air for them.
+    if (!haveGoal && progression) {
+        std::vector<glm::vec2> loose;
+        for (const Frog* f : progression->activeFrogs)
+            if (f && Shown(*f) && !f->IsDead() && !f->IsAscending() && !f->IsGrabbed() && !f->IsDragged() &&
+                view.Contains(Pos(*f), 0.3f) && glm::length(Pos(*f) - me) > 1.5f)
+                loose.push_back(Pos(*f));
+        auto [frogDist, frogAt] = nearestOf(loose);
+        if (!loose.empty()) goal = frogAt, haveGoal = true;
+        else if (!airBubbles.empty() && bubbleDist < view.half.y) goal = bubbleAt, haveGoal = true;
+    }
+
+    glm::vec2 toGoal = goal - me;
+    glm::vec2 want = Normalized(toGoal) * std::min(1.0f, glm::length(toGoal));
+    // Keep inside the view with a margin, and below the water line unless going for air.
+    if (me.x < view.center.x - view.half.x + 1.0f) want.x = std::max(want.x, 0.5f);
+    if (me.x > view.center.x + view.half.x - 1.0f) want.x = std::min(want.x, -0.5f);
+    if (me.y < view.center.y - view.half.y + 1.0f) want.y = std::max(want.y, 0.5f);
+    if (me.y > view.center.y + view.half.y - 1.0f) want.y = std::min(want.y, -0.5f);
+    want += flee * 2.0f;
+    d.steer = glm::clamp(want, glm::vec2(-1.0f), glm::vec2(1.0f));
+    d.stroke = nearest < fleeRadius * 0.6f || (haveGoal && glm::length(toGoal) > 3.0f);
+    return d;
+}
+
+void Autopilot::Tap(const std::string& action) {
+    db::ScriptEvent e;
+    e.frame = GetScene().GetTime().FrameCount() + 1;
+    e.kind = db::ScriptEvent::Kind::Press;
+    e.action = action;
+    db::Input::Current()->Queue(e);
+    (action == "Stroke" ? strokeHeld : submitHeld) = true;
+}
+
+// A tap lasts one frame; releasing before the next press makes every tap a fresh press.
+void Autopilot::ReleaseTaps() {
+    for (auto [name, held] : {std::pair<const char*, bool*>{"Stroke", &strokeHeld}, {"Submit", &submitHeld}}) {
+        if (!*held) continue;
+        db::ScriptEvent e;
+        e.frame = GetScene().GetTime().FrameCount() + 1;
+        e.kind = db::ScriptEvent::Kind::Release;
+        e.action = name;
+        db::Input::Current()->Queue(e);
+        *held = false;
+    }
+}
+
+// Only changes go to the input layer, rounded, so the queue stays small.
+void Autopilot::SetAxis(const char* axis, float value, float& last) {
+    value = std::round(value * 10.0f) / 10.0f;
+    if (value == last) return;
+    last = value;
+    db::ScriptEvent e;
+    e.frame = GetScene().GetTime().FrameCount() + 1;
+    e.kind = db::ScriptEvent::Kind::Axis;
+    e.action = axis;
+    e.value = value;
+    db::Input::Current()->Queue(e);
+}
+
+} // namespace deepbreath
