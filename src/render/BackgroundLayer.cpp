@@ -29,7 +29,7 @@ void BackgroundLayer::Start() {
         if (r->Enabled()) r->color = tint;
 }
 
-void BackgroundLayer::OnDestroy() {
+BackgroundLayer::~BackgroundLayer() {
     if (la.Get() == &GetTransform()) la = nullptr;
 }
 

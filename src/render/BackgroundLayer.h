@@ -26,7 +26,8 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
+    // A scene torn down without callbacks must not leave a static pointing at freed memory.
+    ~BackgroundLayer() override;
     void Fields(db::FieldVisitor& v) override;
 };
 

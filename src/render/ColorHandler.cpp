@@ -37,7 +37,7 @@ void ColorHandler::Awake() {
     materialsForBrightnessControl.reserve(materialsForBrightnessControl.size() + 128);
 }
 
-void ColorHandler::OnDestroy() {
+ColorHandler::~ColorHandler() {
     if (instance == this) instance = nullptr;
 }
 

@@ -50,7 +50,8 @@ public:
     void AddToFogColorOverlay(db::Material* m);
 
     void Awake() override;
-    void OnDestroy() override;
+    // A scene torn down without callbacks must not leave a static pointing at freed memory.
+    ~ColorHandler() override;
     void Start() override;
     void Update() override;
     void Fields(db::FieldVisitor& v) override;

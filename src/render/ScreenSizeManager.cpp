@@ -20,7 +20,7 @@ void ScreenSizeManager::Awake() {
     Run();
 }
 
-void ScreenSizeManager::OnDestroy() {
+ScreenSizeManager::~ScreenSizeManager() {
     if (instance == this) instance = nullptr;
 }
 

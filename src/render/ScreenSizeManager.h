@@ -18,7 +18,8 @@ public:
     bool willRun = true;
 
     void Awake() override;
-    void OnDestroy() override;
+    // A scene torn down without callbacks must not leave a static pointing at freed memory.
+    ~ScreenSizeManager() override;
     void Update() override { Run(); }
     void Fields(db::FieldVisitor& v) override;
     void Run();

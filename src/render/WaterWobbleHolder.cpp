@@ -32,7 +32,7 @@ void WaterWobbleHolder::Awake() {
     SetWobbleFactor(0.1f);
 }
 
-void WaterWobbleHolder::OnDestroy() {
+WaterWobbleHolder::~WaterWobbleHolder() {
     if (instance == this) instance = nullptr;
 }
 

@@ -35,7 +35,8 @@ public:
     void SetWobbleSpeed();
 
     void Awake() override;
-    void OnDestroy() override;
+    // A scene torn down without callbacks must not leave a static pointing at freed memory.
+    ~WaterWobbleHolder() override;
     void Start() override;
     void Update() override;
     void Fields(db::FieldVisitor& v) override;

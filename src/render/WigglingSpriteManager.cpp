@@ -23,7 +23,7 @@ void WigglingSpriteManager::Awake() {
     optimList.reserve(256);
 }
 
-void WigglingSpriteManager::OnDestroy() {
+WigglingSpriteManager::~WigglingSpriteManager() {
     if (instance == this) instance = nullptr;
 }
 

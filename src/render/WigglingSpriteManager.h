@@ -21,7 +21,8 @@ public:
     int updateFrequency = 2;
 
     void Awake() override;
-    void OnDestroy() override;
+    // A scene torn down without callbacks must not leave a static pointing at freed memory.
+    ~WigglingSpriteManager() override;
     void Update() override;
     void Fields(db::FieldVisitor& v) override;
 

@@ -177,6 +177,10 @@ void RoutineScheduler::Resume(uint32_t index) {
     h.resume();
     s = &slots[index]; // the body may have started routines and grown the table
     s->executing = false;
+    if (std::exception_ptr error = h.promise().error) {
+        Release(index, false);
+        std::rethrow_exception(error);
+    }
     if (s->stopRequested) {
         Release(index, false);
     } else if (h.done()) {

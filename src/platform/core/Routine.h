@@ -35,7 +35,10 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // A routine that throws (bad data met mid-sequence) ends there; the scheduler passes
+        // the exception on to whoever runs the frame, instead of terminating the program.
+        void unhandled_exception() { error = std::current_exception(); }
+        std::exception_ptr error;
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size);
     };
