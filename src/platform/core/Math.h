@@ -4,6 +4,7 @@
 // even neighbour. Keep gameplay maths in these helpers so that the rules hold everywhere.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -41,7 +42,13 @@ glm::vec2 MoveTowards(const glm::vec2& current, const glm::vec2& target, float m
 inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 // Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
 inline float RoundHalfEven(float v) { return v - std::remainder(v, 1.0f); }
-inline int RoundToInt(float v) { return static_cast<int>(RoundHalfEven(v)); }
+// Out-of-range values saturate and NaN gives 0, rather than the undefined conversion.
+inline int RoundToInt(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return INT32_MAX;
+    if (v < -2147483648.0f) return INT32_MIN;
+    return static_cast<int>(RoundHalfEven(v));
+}
 
 inline glm::vec2 Normalized(const glm::vec2& v) {
     float len = glm::length(v);

@@ -75,6 +75,14 @@ INSTANTIATE_TEST_SUITE_P(Values, Rounding,
                                            RoundCase{-2.6f, -3}, RoundCase{7.0f, 7}, RoundCase{0.0f, 0},
                                            RoundCase{1000000.5f, 1000000}));
 
+TEST(Math, RoundToIntSaturatesInsteadOfOverflowing) {
+    EXPECT_EQ(db::RoundToInt(1e10f), INT32_MAX);
+    EXPECT_EQ(db::RoundToInt(-1e10f), INT32_MIN);
+    EXPECT_EQ(db::RoundToInt(INFINITY), INT32_MAX);
+    EXPECT_EQ(db::RoundToInt(-2147483648.0f), INT32_MIN);
+    EXPECT_EQ(db::RoundToInt(NAN), 0);
+}
+
 TEST(Math, NormalizingZeroGivesZero) {
     EXPECT_EQ(db::Normalized(glm::vec2(0)), glm::vec2(0));
     EXPECT_EQ(db::Normalized(glm::vec3(0)), glm::vec3(0));
