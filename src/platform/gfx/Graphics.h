@@ -5,7 +5,8 @@
 // them, and issues one draw call per run of equal material and texture. A material that
 // grabs the screen gets a copy of what has been drawn so far as "_GrabTexture" (the
 // underwater distortion). An optional overlay queue in screen pixels (the user interface)
-// is drawn on top in the order it was filled.
+// is drawn on top, sorted by the layer and order each item was given (give increasing
+// orders to keep the order of filling).
 #include <cstdint>
 #include <memory>
 #include <string>
