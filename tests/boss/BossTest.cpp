@@ -199,6 +199,28 @@ TEST(Boss, LosingHeadsOneByOneEndsInDeathAndCompletesTheGame) {
     EXPECT_EQ(w.boss->HeadsLost(), 4) << "a dead boss loses nothing more";
 }
 
+TEST(Boss, HeadlessJelliesCarryOffTheFourHeadsAndTheGameIsWon) {
+    CreatureWorld w;
+    w.ArmBoss();
+    w.Activate();
+    for (size_t i = 0; i < 4; ++i) {
+        Head* head = HeadOn(w.boss->frogPositions[i]);
+        ASSERT_NE(head, nullptr);
+        Jelly* taker = w.progression->CreateJelly(false, false, nullptr);
+        taker->GetTransform().SetPosition(head->GetTransform().Position());
+        taker->HandleOverlap(CreatureWorld::Area(*head));
+        EXPECT_EQ(taker->GetHead(), head);
+        EXPECT_FALSE(head->IsBossFrog());
+        EXPECT_FALSE(w.boss->frogPositions[i]->Owner().ActiveSelf());
+        EXPECT_EQ(head->GetTransform().Parent(), &taker->GetTransform());
+        w.Seconds(1.2f);
+        EXPECT_EQ(w.boss->HeadsLost(), static_cast<int>(i) + 1);
+    }
+    EXPECT_TRUE(w.boss->Dead());
+    w.Seconds(6.1f);
+    EXPECT_TRUE(w.progression->GameCompleted());
+}
+
 TEST(Boss, AWholeGameRestartClearsAPendingReviveSoTheNextFightStartsItsWaves) {
     CreatureWorld w;
     w.ArmBoss();
