@@ -1,5 +1,6 @@
 #include "platform/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace db {
@@ -25,7 +26,12 @@ float Random::Value() {
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    // This form gives a and b exactly at the ends (a + (b - a) * 1 often misses b by an ulp);
+    // the clamp keeps rounding in between from stepping outside.
+    float t = Value();
+    return std::clamp(a * (1.0f - t) + b * t, std::min(a, b), std::max(a, b));
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -47,13 +47,18 @@ TEST(Random, FloatRangeStaysInsideItsBounds) {
 }
 
 TEST(Random, FloatRangeCanReturnEitherBound) {
-    const float a = 0.1f, b = 0.7f;
+    // Ranges where a + (b - a) * 1 rounds away from b.
+    const std::pair<float, float> ranges[] = {{0.1f, 0.7f}, {-39.5334854f, 99.8081055f},
+                                              {75.6234894f, -54.0845566f}, {-60.3797035f, 55.6778412f}};
     for (uint32_t extreme : {0u, 0xFFFFFFu}) {
         db::Random r(11);
         long skip = DrawsUntilExtreme(r, extreme);
         ASSERT_GE(skip, 0);
         for (long i = 0; i < skip; ++i) r.NextUInt();
-        EXPECT_EQ(r.Range(a, b), extreme == 0 ? a : b);
+        for (auto [a, b] : ranges) {
+            db::Random draw = r; // the same extreme draw for every range
+            EXPECT_EQ(draw.Range(a, b), extreme == 0 ? a : b) << a << ".." << b;
+        }
     }
 }
 
