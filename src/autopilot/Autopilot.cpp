@@ -122,13 +122,6 @@ Autopilot::Decision Autopilot::Decide() const {
     const float air = zunn->maxOxygen > 0.0f ? zunn->oxygen / zunn->maxOxygen : 1.0f;
     const std::vector<const Jelly*> jellies = VisibleJellies(view);
 
-    // Held by a jellyfish: thrash to get away.
-    if (zunn->Grabbed() || zunn->Dragged()) {
-        d.steer = {0.0f, 1.0f};
-        d.stroke = true;
-        return d;
-    }
-
     // Danger: a push away from every jellyfish close by, stronger the closer it is.
     glm::vec2 flee{0.0f};
     float nearest = std::numeric_limits<float>::max();
@@ -159,6 +152,14 @@ Autopilot::Decision Autopilot::Decide() const {
                 if (b && Shown(*b) && !b->IsPoison() && !b->IsDying() && view.Contains(Pos(*b), 0.3f))
                     airBubbles.push_back(Pos(*b));
     auto [bubbleDist, bubbleAt] = nearestOf(airBubbles);
+
+    // Held by a jellyfish: only a fresh air bubble frees the swimmer, so swim for one.
+    if (zunn->Grabbed() || zunn->Dragged()) {
+        glm::vec2 to = airBubbles.empty() ? glm::vec2(0.0f, 1.0f) : bubbleAt - me;
+        d.steer = glm::clamp(Normalized(to) * 1.5f, glm::vec2(-1.0f), glm::vec2(1.0f));
+        d.stroke = true;
+        return d;
+    }
 
     if (air < lowAir) {
         if (!airBubbles.empty()) goal = bubbleAt, haveGoal = true;
