@@ -1,7 +1,9 @@
 #include "autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
