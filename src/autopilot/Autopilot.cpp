@@ -194,16 +194,36 @@ Autopilot::Decision Autopilot::Decide() const {
         }
     }
 
-    // Frogs: go to one that is not yet in tow; with all of them in tow, fetch air for them.
+    // Frogs: fetch one that follows nobody; with frogs in tow, lead the palest of them (the
+    // one with least air) past a bubble: the swimmer passes beside it, the frog behind
+    // swims through it.
     if (!haveGoal && progression) {
         std::vector<glm::vec2> loose;
-        for (const Frog* f : progression->activeFrogs)
-            if (f && Shown(*f) && !f->IsDead() && !f->IsAscending() && !f->IsGrabbed() && !f->IsDragged() &&
-                view.Contains(Pos(*f), 0.3f) && glm::length(Pos(*f) - me) > 1.5f)
+        const Frog* neediest = nullptr;
+        for (const Frog* f : progression->activeFrogs) {
+            if (!f || !Shown(*f) || f->IsDead() || f->IsAscending() || f->IsGrabbed() || f->IsDragged() ||
+                !view.Contains(Pos(*f), 0.3f))
+                continue;
+            if (f->Targeting() && f->Target()) {
+                if (!neediest || f->Oxygen() < neediest->Oxygen()) neediest = f;
+            } else {
                 loose.push_back(Pos(*f));
+            }
+        }
         auto [frogDist, frogAt] = nearestOf(loose);
-        if (!loose.empty()) goal = frogAt, haveGoal = true;
-        else if (!airBubbles.empty() && bubbleDist < view.half.y) goal = bubbleAt, haveGoal = true;
+        if (!loose.empty()) {
+            goal = frogAt, haveGoal = true;
+        } else if (neediest && !airBubbles.empty()) {
+            const glm::vec2 frog = Pos(*neediest);
+            glm::vec2 bubble = airBubbles.front();
+            for (glm::vec2 b : airBubbles)
+                if (glm::length(b - frog) < glm::length(bubble - frog)) bubble = b;
+            glm::vec2 along = Normalized(bubble - frog);
+            goal = bubble + along * 1.5f + glm::vec2(-along.y, along.x) * 0.7f;
+            haveGoal = true;
+        } else if (!airBubbles.empty() && bubbleDist < view.half.y) {
+            goal = bubbleAt, haveGoal = true;
+        }
     }
 
     glm::vec2 toGoal = goal - me;
