@@ -3,9 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <box2d/b2_common.h>
+#include <epoxy/gl.h>
 
 #include "platform/anim/AnimModule.h"
 #include "platform/app/AppControl.h"
@@ -47,15 +50,20 @@ std::string FindAssets(const Options& o, const GameHooks& hooks, std::string& er
         return o.assets;
     }
     if (const char* env = std::getenv("DEEPBREATH_ASSETS"); env && fs::is_directory(env)) return env;
+    // Beside the executable, then the install layout (prefix/bin and prefix/share/deepbreath),
+    // then the source tree the build came from.
+    std::vector<std::string> candidates;
     if (char* base = SDL_GetBasePath()) {
-        std::string here = std::string(base) + "assets";
-        std::string installed = std::string(base) + "../share/deepbreath";
+        candidates.push_back(std::string(base) + "assets");
+        candidates.push_back((fs::path(base) / ".." / "share" / "deepbreath").lexically_normal().string());
         SDL_free(base);
-        if (fs::is_directory(here)) return here;
-        if (fs::is_directory(installed)) return installed;
     }
-    if (!hooks.sourceAssets.empty() && fs::is_directory(hooks.sourceAssets)) return hooks.sourceAssets;
-    error = "cannot find the game's assets folder (use --assets DIR)";
+    if (!hooks.sourceAssets.empty()) candidates.push_back(hooks.sourceAssets);
+    for (const std::string& c : candidates)
+        if (fs::is_directory(c)) return c;
+    error = "cannot find the game's assets folder (looked in";
+    for (const std::string& c : candidates) error += " \"" + c + "\"";
+    error += "); use --assets DIR";
     return {};
 }
 
@@ -69,11 +77,17 @@ std::string StoreFolder(const Options& o) {
     return ".";
 }
 
+// The OpenGL line comes from a hidden context; a machine without one still gets the rest.
 std::string VersionText(const GameHooks& hooks) {
     SDL_version sdl;
     SDL_GetVersion(&sdl);
-    return fmt::format("{} {}\nSDL {}.{}.{}\nBox2D {}.{}.{}\n", hooks.title, hooks.version, sdl.major,
-                       sdl.minor, sdl.patch, b2_version.major, b2_version.minor, b2_version.revision);
+    std::string gl = "OpenGL: not available";
+    std::string error;
+    if (auto context = HeadlessContext::Create(error)) {
+        if (const GLubyte* v = glGetString(GL_VERSION)) gl = fmt::format("OpenGL {}", reinterpret_cast<const char*>(v));
+    }
+    return fmt::format("{} {}\nSDL {}.{}.{}\nBox2D {}.{}.{}\n{}\n", hooks.title, hooks.version, sdl.major,
+                       sdl.minor, sdl.patch, b2_version.major, b2_version.minor, b2_version.revision, gl);
 }
 
 // Frame-by-frame driver shared by the windowed and the headless loop.

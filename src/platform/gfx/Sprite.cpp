@@ -9,6 +9,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
+#include "platform/data/AssetPaths.h"
 #include "platform/data/DataError.h"
 #include "platform/data/JsonFile.h"
 #include "platform/gfx/Texture.h"
@@ -90,6 +91,9 @@ std::string Sprites::AtlasFolder() {
         SDL_free(base);
         if (std::filesystem::exists(here + "/atlas.json")) return here;
     }
+    // An installed game carries its pages in the assets folder.
+    if (std::string installed = AssetPaths::Resolve("atlas"); std::filesystem::exists(installed + "/atlas.json"))
+        return installed;
 #ifdef DEEPBREATH_ATLAS_DIR
     return DEEPBREATH_ATLAS_DIR;
 #else
