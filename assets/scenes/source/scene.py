@@ -26,8 +26,8 @@ def rt(amin=(0.5,0.5), amax=None, pos=(0,0), size=(100,100), pivot=(0.5,0.5)):
     return {"type":"RectTransform","anchorMin":list(amin),"anchorMax":list(amax or amin),"anchoredPosition":list(pos),
             "sizeDelta":list(size),"pivot":list(pivot)}
 FULL=dict(amin=(0,0),amax=(1,1),size=(0,0))
-def canvas(name, order, children, active=True, group=True, alpha=1.0, blocks=True):
-    c=[rt(**FULL),{"type":"Canvas","sortingOrder":order,"referenceResolution":[720,1280],"matchWidthOrHeight":0.5}]
+def canvas(name, order, children, active=True, group=True, alpha=1.0, blocks=True, match=0.5):
+    c=[rt(**FULL),{"type":"Canvas","sortingOrder":order,"referenceResolution":[720,1280],"matchWidthOrHeight":match}]
     if group: c.append({"type":"CanvasGroup","alpha":alpha,"blocksRaycasts":blocks})
     return O(name,c,children,active=active)
 def text(name, key, pos=(0,0), size=(600,80), fs=36, amin=(0.5,0.5), color="#e8f4ff", align="MiddleCenter", font=FONT, raw=None, **kw):
@@ -104,13 +104,13 @@ brightness=canvas("Brightness",60,[image("Back",None,amin=(0,0),amax=(1,1),size=
 headphones=canvas("Headphones",50,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),color="#02080e"),
     image("Icon","ui/headphones_icon",pos=(0,80),size=(260,260)),text("Text","splash_headphones",pos=(0,-120),fs=38)],active=False)
 logo=canvas("Logo",50,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),color="#00000000"),
-    image("StudioLogo","logo/game_logo",pos=(0,260),size=(560,350))],active=False,blocks=False)
+    image("StudioLogo","logo/game_logo",amin=(0.5,1),pos=(0,-150),size=(400,250))],active=False,blocks=False)
 intro=canvas("Intro",55,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),color="#02080ea0",raycast=True),
     text("Question","intro_question",pos=(0,200),fs=42),
     button("Continue","intro_continue",[gm("StartGame",boolArgument=True)],pos=(0,40),default=True),
     button("NewGame","intro_newgame",[gm("DeleteData"),gm("StartGame",boolArgument=False)],pos=(0,-100))],active=False)
 blocker=canvas("Blocker",40,[image("Block",None,amin=(0,0),amax=(1,1),size=(0,0),color="#00000000",raycast=True),
-    text("GoodLuck","intro_goodluck",pos=(0,-330),fs=40),text("WelcomeBack","intro_welcomeback",pos=(0,-330),fs=40)],active=False)
+    text("GoodLuck","intro_goodluck",amin=(0.5,0),pos=(0,130),fs=40),text("WelcomeBack","intro_welcomeback",amin=(0.5,0),pos=(0,130),fs=40)],active=False)
 touch=[O("TouchSurface",[rt(**FULL),{"type":"Image","color":"#00000000"},{"type":"TouchReceptor"}])]
 ingame=canvas("Ingame",20,touch+[O("PauseButton",[rt(amin=(1,1),pos=(-70,-70),size=(96,96)),{"type":"Image","sprite":"ui/pause_icon","color":"#ffffffb0"},
     {"type":"Button","onClick":[gm("Pause")]}])],active=False)
@@ -151,7 +151,9 @@ pause=canvas("Pause",70,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),colo
     languageMenu(),
     menu("Debug","debug_title",[dict(name="Invulnerable",key="debug_invulnerable",calls=[gm("DebugToggleInvulnerability")]),
         dict(name="FastForward",key="debug_fastforward",calls=[gm("DebugToggleFastForward")]),
-        dict(name="KillAll",key="debug_killall",calls=[gm("DebugKillAll")])],active=False)],active=False)
+        dict(name="KillAll",key="debug_killall",calls=[gm("DebugKillAll")])],active=False)],
+    # Its menus are as tall as a portrait screen, so it scales with the screen's height.
+    active=False,match=1.0)
 def endingLayout(name, wide):
     def grp(n, kids, pos): return O(n,[rt(pos=pos,size=(700,200)),{"type":"CanvasGroup","alpha":0}],kids)
     P = {"Welcome":(0,430),"Restart":(0,250),"Link":(0,-380),"Password":(0,-520)}
