@@ -136,7 +136,7 @@ TEST(TouchReceptor, PressAndReleaseReachTheSwimmerAfterTheButtonsOwnHandling) {
     testing::SwimmerWorld world;
     UiScene ui;
     TouchReceptor& touch = ui.Element("Touch", {0, 0}, {720, 1280}).AddComponent<TouchReceptor>();
-    touch.GetGameObject().AddComponent<db::Image>().color = db::Color(1, 1, 1, 0); // invisible, still hit
+    touch.GetGameObject().AddComponent<db::Image>().color = db::Color{1, 1, 1, 0}; // invisible, still hit
     ui.Frame();
     ui.PointerTo({500, 300}, true);
     EXPECT_TRUE(touch.IsPressed());
