@@ -5,6 +5,7 @@
 #include "boss/Head.h"
 #include "creatures/DamageTrigger.h"
 #include "creatures/Jelly.h"
+#include "flow/PlayerSettings.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -53,7 +54,11 @@ void Jelly::UpdateTranslucency() { SetTranslucency(oxygen / explodeOxygen * maxT
 
 void Jelly::ElectrocutionFlicker() {
     const float base = BaseIntensity();
-    const float intensity = db::Random::Shared().Range(base, electrocuteLightIntensity);
+    // Reduced flashes: a slow, even blink instead of a fresh random light every frame.
+    const float intensity =
+        PlayerSettings::ReduceFlashes()
+            ? (PlayerSettings::SlowFlickerLit(GetScene().GetTime().GameTime()) ? electrocuteLightIntensity : base)
+            : db::Random::Shared().Range(base, electrocuteLightIntensity);
     SetLightIntensity(intensity);
     const bool on = intensity > (electrocuteLightIntensity + base) * 0.5f;
     SetFlashFx(on);

@@ -5,6 +5,7 @@
 #include "creatures/DamageTrigger.h"
 #include "creatures/Jelly.h"
 #include "flow/GameManager.h"
+#include "flow/PlayerSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
@@ -120,9 +121,16 @@ void JellyLeg::Update() {
     if (stinging) {
         if (lightSource) {
             lightSource->SetEnabled(true);
-            lightSource->intensity = db::Random::Shared().Range(startIntensity, electrocuteLightIntensity);
+            // Reduced flashes: light and flash material blink slowly together instead of
+            // changing every frame.
+            lightSource->intensity =
+                PlayerSettings::ReduceFlashes()
+                    ? (PlayerSettings::SlowFlickerLit(GetScene().GetTime().GameTime()) ? electrocuteLightIntensity
+                                                                                       : startIntensity)
+                    : db::Random::Shared().Range(startIntensity, electrocuteLightIntensity);
         }
-        flashFrame = !flashFrame;
+        flashFrame = PlayerSettings::ReduceFlashes() ? PlayerSettings::SlowFlickerLit(GetScene().GetTime().GameTime())
+                                                     : !flashFrame;
         db::Material* flash = ColorHandler::instance ? ColorHandler::instance->flashMaterial.Get() : nullptr;
         if (sr) sr->SetSharedMaterial(flashFrame && flash ? flash : originalMaterial);
         if (rb) rb->SetVelocity(glm::vec2(0.0f));

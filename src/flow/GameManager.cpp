@@ -1,4 +1,5 @@
 #include "flow/GameManager.h"
+#include "flow/PlayerSettings.h"
 
 #include <array>
 
@@ -75,6 +76,11 @@ void GameManager::Fields(db::FieldVisitor& v) {
     db::Field(v, "resolutionButtonText", resolutionButtonText);
     db::Field(v, "targetFpsButtonText", targetFpsButtonText);
     db::Field(v, "orientationButtonText", orientationButtonText);
+    db::Field(v, "effectsVolumeButtonText", effectsVolumeButtonText);
+    db::Field(v, "ambienceVolumeButtonText", ambienceVolumeButtonText);
+    db::Field(v, "shakeButtonText", shakeButtonText);
+    db::Field(v, "reduceFlashesButtonText", reduceFlashesButtonText);
+    db::Field(v, "fullscreenButtonText", fullscreenButtonText);
     db::Field(v, "mainPauseMenu", mainPauseMenu);
     db::Field(v, "optionsMenu", optionsMenu);
     db::Field(v, "languageMenu", languageMenu);
@@ -94,6 +100,7 @@ void GameManager::Awake() {
     originalRes = glm::vec2(static_cast<float>(db::Screen::Width()), static_cast<float>(db::Screen::Height()));
     db::Screen::SetTargetFrameRate(60);
     instance = this;
+    PlayerSettings::Load();
     for (const auto& frog : surfaceFrogs) SetObjectActive(frog, false);
     SetObjectActive(ravek, false);
     SetObjectActive(fadeCanvas, true);
@@ -356,6 +363,11 @@ void GameManager::RegisterMenuMethods() {
     M::Register<G>("ToggleTargetFPS", &G::ToggleTargetFPS);
     M::Register<G>("SetTargetFPS", &G::SetTargetFPS);
     M::Register<G>("ToggleOrientation", &G::ToggleOrientation);
+    M::Register<G>("ToggleEffectsVolume", &G::ToggleEffectsVolume);
+    M::Register<G>("ToggleAmbienceVolume", &G::ToggleAmbienceVolume);
+    M::Register<G>("ToggleShakeStrength", &G::ToggleShakeStrength);
+    M::Register<G>("ToggleReduceFlashes", &G::ToggleReduceFlashes);
+    M::Register<G>("ToggleFullscreen", &G::ToggleFullscreen);
     M::RegisterWith<G>("SetOrientation", [](G& g, const db::UiArgument& a) {
         g.SetOrientation(a.intValue == 1 ? db::ScreenOrientation::LandscapeLeft : db::ScreenOrientation::Portrait);
     });

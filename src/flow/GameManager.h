@@ -12,7 +12,8 @@
 //                            game over and wave restart, quit, focus
 //   GameManagerSave.cpp      saved progress and statistics
 //   GameManagerSequences.cpp splash, intro, brightness screen, completion, ending
-//   GameManagerOptions.cpp   pause panels, resolution, frame rate, orientation
+//   GameManagerOptions.cpp   pause panels, resolution, frame rate, orientation, the
+//                            player's volumes, shake, flashes and fullscreen
 //   GameManagerDebug.cpp     debug menu
 #include <span>
 #include <string>
@@ -105,6 +106,11 @@ public:
     db::Ref<db::Text> resolutionButtonText;
     db::Ref<db::Text> targetFpsButtonText;
     db::Ref<db::Text> orientationButtonText;
+    db::Ref<db::Text> effectsVolumeButtonText;
+    db::Ref<db::Text> ambienceVolumeButtonText;
+    db::Ref<db::Text> shakeButtonText;
+    db::Ref<db::Text> reduceFlashesButtonText;
+    db::Ref<db::Text> fullscreenButtonText;
     db::Ref<db::GameObject> mainPauseMenu;
     db::Ref<db::GameObject> optionsMenu;
     db::Ref<db::GameObject> languageMenu;
@@ -188,6 +194,13 @@ public:
     void SetTargetFPS(int fps);
     void ToggleOrientation();
     void SetOrientation(db::ScreenOrientation o);
+    // The player's settings (flow/PlayerSettings.h): percentages step up by 10 and wrap
+    // from 100 to 0; the switches flip.
+    void ToggleEffectsVolume();
+    void ToggleAmbienceVolume();
+    void ToggleShakeStrength();
+    void ToggleReduceFlashes();
+    void ToggleFullscreen();
     void RefreshOptionsUI();
     Resolution CurrentResolution() const { return resolution; }
 

@@ -1,8 +1,10 @@
 // The pause screen's panels and the options: render resolution, target frame rate and
-// screen orientation, applied, stored and shown on the option buttons.
+// screen orientation and the player's settings, applied, stored and shown on the option
+// buttons.
 #include <string>
 
 #include "flow/GameManager.h"
+#include "flow/PlayerSettings.h"
 #include "flow/StoreKeys.h"
 #include "localization/LocalizationManager.h"
 #include "platform/store/KeyValueStore.h"
@@ -48,7 +50,8 @@ void GameManager::SetResolution(Resolution res) {
     if (orientation == db::ScreenOrientation::LandscapeLeft) base = {base.y, base.x};
     auto apply = [&base](float factor) {
         db::Screen::SetResolution(static_cast<int>(static_cast<float>(base.x) * factor),
-                                  static_cast<int>(static_cast<float>(base.y) * factor), true);
+                                  static_cast<int>(static_cast<float>(base.y) * factor),
+                                  PlayerSettings::Fullscreen());
     };
     switch (res) {
     case Resolution::high: apply(1.0f); break;
@@ -89,6 +92,31 @@ void GameManager::ToggleOrientation() {
                                                                        : db::ScreenOrientation::LandscapeLeft);
 }
 
+void GameManager::ToggleEffectsVolume() {
+    PlayerSettings::SetEffectsVolume(PlayerSettings::NextStep(PlayerSettings::EffectsVolume()));
+    RefreshOptionsUI();
+}
+
+void GameManager::ToggleAmbienceVolume() {
+    PlayerSettings::SetAmbienceVolume(PlayerSettings::NextStep(PlayerSettings::AmbienceVolume()));
+    RefreshOptionsUI();
+}
+
+void GameManager::ToggleShakeStrength() {
+    PlayerSettings::SetShakeStrength(PlayerSettings::NextStep(PlayerSettings::ShakeStrength()));
+    RefreshOptionsUI();
+}
+
+void GameManager::ToggleReduceFlashes() {
+    PlayerSettings::SetReduceFlashes(!PlayerSettings::ReduceFlashes());
+    RefreshOptionsUI();
+}
+
+void GameManager::ToggleFullscreen() {
+    PlayerSettings::SetFullscreen(!PlayerSettings::Fullscreen());
+    RefreshOptionsUI();
+}
+
 db::ScreenOrientation GameManager::StoredOrientation() {
     db::KeyValueStore* store = db::KeyValueStore::Current();
     return store && store->GetInt(StoreKeys::Orientation, 0) == 1 ? db::ScreenOrientation::LandscapeLeft
@@ -108,6 +136,17 @@ void GameManager::RefreshOptionsUI() {
         const char* shape = orientation == db::ScreenOrientation::LandscapeLeft ? "ui_landscape" : "ui_portrait";
         text->SetText(Localized("options_orientation") + ": " + Localized(shape));
     }
+    auto percent = [](const char* key, int value) { return Localized(key) + ": " + std::to_string(value) + " %"; };
+    auto onOff = [](const char* key, bool on) { return Localized(key) + ": " + Localized(on ? "ui_on" : "ui_off"); };
+    if (db::Text* text = effectsVolumeButtonText.Get())
+        text->SetText(percent("options_effectsvolume", PlayerSettings::EffectsVolume()));
+    if (db::Text* text = ambienceVolumeButtonText.Get())
+        text->SetText(percent("options_ambiencevolume", PlayerSettings::AmbienceVolume()));
+    if (db::Text* text = shakeButtonText.Get()) text->SetText(percent("options_screenshake", PlayerSettings::ShakeStrength()));
+    if (db::Text* text = reduceFlashesButtonText.Get())
+        text->SetText(onOff("options_reduceflashes", PlayerSettings::ReduceFlashes()));
+    if (db::Text* text = fullscreenButtonText.Get())
+        text->SetText(onOff("options_fullscreen", PlayerSettings::Fullscreen()));
     if (WaterWobbleHolder::instance) WaterWobbleHolder::instance->RefreshButton();
 }
 

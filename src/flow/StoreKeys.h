@@ -17,5 +17,11 @@ inline constexpr const char* TargetFramerate = "TargetFramerate";   // int, 60 w
 inline constexpr const char* Orientation = "Orientation";           // int, 1 = landscape-left
 inline constexpr const char* Language = "Language";                 // int
 inline constexpr const char* WobbleMode = "WobbleMode";             // int, 0 on, 2 off
+// The player's settings (flow/PlayerSettings.h); percentages in steps of 10.
+inline constexpr const char* EffectsVolume = "EffectsVolume";       // int %, 100 when absent
+inline constexpr const char* AmbienceVolume = "AmbienceVolume";     // int %, 100 when absent
+inline constexpr const char* ShakeStrength = "ShakeStrength";       // int %, 100 when absent
+inline constexpr const char* ReduceFlashes = "ReduceFlashes";       // flag, 0 when absent
+inline constexpr const char* Fullscreen = "Fullscreen";             // flag, 1 when absent
 
 } // namespace deepbreath::StoreKeys

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boss/Boss.h"
+#include "flow/PlayerSettings.h"
 #include "boss/Head.h"
 #include "creatures/Jelly.h"
 #include "platform/audio/Audio.h"
@@ -27,7 +28,8 @@ void SetBossFlash(Boss* boss, float amount) {
 
 void ProgressionHandler::ShakeScreen(const ScreenShake& shake, float magnitude) {
     ScreenShake copy = ScreenShake::StartedFrom(shake, GetScene().GetTime().GameTime());
-    copy.magnitude = magnitude;
+    // The player's shake strength scales every shake, including its stored strength.
+    copy.magnitude = magnitude * PlayerSettings::ShakeScale();
     StartRoutine(RunShake(copy));
 }
 
@@ -76,7 +78,8 @@ void ProgressionHandler::UpdateFlash() {
     }
     const float t = 1.0f - flashTimer / flashDuration;
     const float curve = flashCurve.Evaluate(t);
-    const float intensity = flashIntensityCurve.Evaluate(t);
+    // Reduced flashes keep the timing and dim the light, the streaks and the boss alike.
+    const float intensity = flashIntensityCurve.Evaluate(t) * PlayerSettings::FlashScale();
     if (light) {
         light->SetEnabled(true);
         light->range = curve * flashRange * flashOverDepthCurve.Evaluate(d);

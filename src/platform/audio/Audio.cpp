@@ -1,5 +1,7 @@
 #include "platform/audio/Audio.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/audio/AudioSystem.h"
@@ -10,6 +12,7 @@ namespace db {
 
 namespace {
 AudioSystem* current = nullptr;
+std::array<float, 2> busVolumes{1.0f, 1.0f};
 } // namespace
 
 void Audio::SetCurrent(AudioSystem* system) { current = system; }
@@ -22,6 +25,12 @@ void Audio::PostEvent(std::string_view event, const GameObject* on) {
 void Audio::SetParameter(std::string_view name, float value, const GameObject* on) {
     if (current) current->SetParameter(name, value, on);
 }
+
+void Audio::SetBusVolume(AudioBus bus, float volume) {
+    busVolumes[static_cast<size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Audio::BusVolume(AudioBus bus) { return busVolumes[static_cast<size_t>(bus)]; }
 
 void Audio::LoadBank(std::string_view name) {
     if (!current) return;

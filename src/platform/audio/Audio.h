@@ -7,6 +7,9 @@
 
 namespace db {
 
+// The mix group whose player-set volume an event's voices follow (an event's "bus").
+enum class AudioBus { Effects, Ambience };
+
 class GameObject;
 class AudioSystem;
 
@@ -18,6 +21,10 @@ public:
     // A global parameter when `on` is null, else the value for that object's voices only.
     // An empty name does nothing.
     static void SetParameter(std::string_view name, float value, const GameObject* on = nullptr);
+    // The player's volume for a bus, 0..1 (clamped), applied to its voices from the next
+    // frame on. Kept here, not in a system, so it holds for every scene; 1 until set.
+    static void SetBusVolume(AudioBus bus, float volume);
+    static float BusVolume(AudioBus bus);
     // Loads assets/audio/<name>.json into the running system; a bad bank is logged.
     static void LoadBank(std::string_view name);
 

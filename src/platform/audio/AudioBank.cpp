@@ -33,6 +33,12 @@ template <> struct EnumTraits<VoiceTarget> {
         return e;
     }
 };
+template <> struct EnumTraits<AudioBus> {
+    static std::span<const EnumEntry> Entries() {
+        static const std::array<EnumEntry, 2> e{{{"effects", 0}, {"ambience", 1}}};
+        return e;
+    }
+};
 template <> struct EnumTraits<VoiceLimit> {
     static std::span<const EnumEntry> Entries() {
         static const std::array<EnumEntry, 2> e{{{"stealOldest", 0}, {"refuse", 1}}};
@@ -90,6 +96,7 @@ struct EventData {
         Field(v, "perObject", e.perObject);
         Field(v, "limit", e.limit);
         Field(v, "loop", e.loop);
+        Field(v, "bus", e.bus);
         Field(v, "fadeIn", e.fadeIn);
         Field(v, "fadeOut", e.fadeOut);
         Field(v, "stop", stop);

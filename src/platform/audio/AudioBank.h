@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/Sound.h"
 #include "platform/data/JsonFile.h"
 
@@ -51,6 +52,7 @@ struct AudioEvent {
     bool perObject = false;           // voice limit and cooldown count per object
     VoiceLimit limit = VoiceLimit::StealOldest;
     bool loop = false;
+    AudioBus bus = AudioBus::Effects;
     float fadeIn = 0.0f;
     float fadeOut = 0.05f;            // when stopped
     std::vector<int> stops;           // events whose voices on the same object stop

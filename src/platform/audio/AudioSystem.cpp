@@ -221,7 +221,7 @@ void AudioSystem::UpdateTargets(Voice& v) const {
         case VoiceTarget::Cutoff: cutoff = std::min(cutoff, y); break;
         }
     }
-    v.targetGain = gain;
+    v.targetGain = gain * Audio::BusVolume(e.bus);
     v.targetRate = std::exp2(semitones / 12.0f);
     v.targetCutoff = cutoff;
 }
