@@ -43,6 +43,9 @@ out=$("$tmp/prefix/bin/deepbreath" --version)
 grep -qx "Deep Breath $version" <<<"$out" || fail "--version: no \"Deep Breath $version\" in: $out"
 grep -q '^SDL [0-9]' <<<"$out" && grep -q '^Box2D [0-9]' <<<"$out" && grep -q '^OpenGL' <<<"$out" ||
     fail "--version lacks a library: $out"
+# Where no OpenGL context can be made, --version still succeeds and says so.
+out=$(SDL_VIDEODRIVER=dummy "$tmp/prefix/bin/deepbreath" --version) || fail "--version without OpenGL failed"
+grep -qx 'OpenGL: not available' <<<"$out" || fail "--version without OpenGL: $out"
 
 run() { # prefix, then extra flags; leaves the status in $status and stderr in $tmp/err
     status=0
