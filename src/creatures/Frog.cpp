@@ -29,6 +29,16 @@
 namespace deepbreath {
 
 namespace {
+// Frogs come from the progression's pool; in a scene without one (bad data) they just go.
+void ReturnToPool(Frog& frog) {
+    if (ProgressionHandler* progression = ProgressionHandler::instance)
+        progression->ReturnFrog(frog);
+    else
+        frog.GetGameObject().SetActive(false);
+}
+} // namespace
+
+namespace {
 
 // A linear decay that stops at rest instead of reversing, axis by axis.
 glm::vec2 DecayToRest(const glm::vec2& v, float amount) {
@@ -189,7 +199,7 @@ bool Frog::DeadStep(float step) {
     if (!onSurface && voluntarySpeed.y < strokeSpeed) voluntarySpeed.y += deathFloatAcc * step;
     KnockDecay(step);
     if (Offscreen(GetTransform(), 3.0f)) {
-        ProgressionHandler::instance->ReturnFrog(*this);
+        ReturnToPool(*this);
         return true;
     }
     return false;
@@ -485,7 +495,7 @@ void Frog::Rescued() {
     // The trails stay behind and fade where they are.
     if (db::ParticleSystem* ps = trail.Get()) ps->GetTransform().SetParent(nullptr);
     if (db::TrailRenderer* tr = ribbonTrail.Get()) tr->GetTransform().SetParent(nullptr);
-    ProgressionHandler::instance->ReturnFrog(*this);
+    ReturnToPool(*this);
 }
 
 void Frog::StopFollowing() {

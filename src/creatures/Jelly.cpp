@@ -165,7 +165,7 @@ void Jelly::Init(bool sHead) {
             const glm::vec2 towards = db::Normalized(Pos2(*target) - Pos2(GetTransform()));
             involuntarySpeed = towards * db::Random::Shared().Range(mMinSpeed, mStrokeSpeed);
         }
-        created = ProgressionHandler::instance->CreateHead(GetTransform());
+        created = ProgressionHandler::instance ? ProgressionHandler::instance->CreateHead(GetTransform()) : nullptr;
         head = created;
     } else {
         head = nullptr;
@@ -221,7 +221,8 @@ void Jelly::UpdateHeaded() {
 
 void Jelly::UpdateTarget() {
     const glm::vec3 pos = GetTransform().Position();
-    if (!head && poison) target = ProgressionHandler::instance->GetClosestFrog(pos);
+    if (!head && poison && ProgressionHandler::instance)
+        target = ProgressionHandler::instance->GetClosestFrog(pos);
     if (!head || !targetBubbles) return;
     Zunn* z = Zunn::instance;
     if (!z) return;

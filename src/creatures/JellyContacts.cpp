@@ -137,7 +137,8 @@ void Jelly::HandleOverlap(db::Collider& other) {
     if (otherHead && !head && otherHead->IsSettled() && !dragging &&
         (!otherHead->Body() || !otherHead->Body()->IsDragging()) && otherHead->Oxygen() > 0.0f &&
         (!otherHead->Body() || otherHead->Body()->poison == poison) &&
-        (!otherHead->IsBossFrog() || ProgressionHandler::instance->BossWaveIsCurrent())) {
+        (!otherHead->IsBossFrog() ||
+         (ProgressionHandler::instance && ProgressionHandler::instance->BossWaveIsCurrent()))) {
         otherHead->SwitchBody(*this);
         head = otherHead;
         UpdateHeaded();
