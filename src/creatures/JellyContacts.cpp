@@ -9,6 +9,7 @@
 #include "creatures/Frog.h"
 #include "creatures/Jelly.h"
 #include "flow/GameManager.h"
+#include "flow/PlayerSettings.h"
 #include "player/Zunn.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
@@ -239,6 +240,7 @@ void Jelly::Explode() {
     Die(false);
     ProgressionHandler* progression = ProgressionHandler::instance;
     if (progression) progression->ShakeScreen(explosionShake, 1.0f);
+    PlayerSettings::Rumble(0.35f, 0.15f);
     const glm::vec3 pos = GetTransform().Position();
     BubbleGenerator* gen = BubbleGenerator::instance;
     if (gen) gen->SpawnParticle(pos, true, nullptr, poison);

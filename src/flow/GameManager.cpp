@@ -81,6 +81,7 @@ void GameManager::Fields(db::FieldVisitor& v) {
     db::Field(v, "shakeButtonText", shakeButtonText);
     db::Field(v, "reduceFlashesButtonText", reduceFlashesButtonText);
     db::Field(v, "fullscreenButtonText", fullscreenButtonText);
+    db::Field(v, "rumbleButtonText", rumbleButtonText);
     db::Field(v, "mainPauseMenu", mainPauseMenu);
     db::Field(v, "optionsMenu", optionsMenu);
     db::Field(v, "languageMenu", languageMenu);
@@ -368,6 +369,7 @@ void GameManager::RegisterMenuMethods() {
     M::Register<G>("ToggleShakeStrength", &G::ToggleShakeStrength);
     M::Register<G>("ToggleReduceFlashes", &G::ToggleReduceFlashes);
     M::Register<G>("ToggleFullscreen", &G::ToggleFullscreen);
+    M::Register<G>("ToggleRumble", &G::ToggleRumble);
     M::RegisterWith<G>("SetOrientation", [](G& g, const db::UiArgument& a) {
         g.SetOrientation(a.intValue == 1 ? db::ScreenOrientation::LandscapeLeft : db::ScreenOrientation::Portrait);
     });

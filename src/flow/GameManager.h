@@ -111,6 +111,7 @@ public:
     db::Ref<db::Text> shakeButtonText;
     db::Ref<db::Text> reduceFlashesButtonText;
     db::Ref<db::Text> fullscreenButtonText;
+    db::Ref<db::Text> rumbleButtonText;
     db::Ref<db::GameObject> mainPauseMenu;
     db::Ref<db::GameObject> optionsMenu;
     db::Ref<db::GameObject> languageMenu;
@@ -195,12 +196,13 @@ public:
     void ToggleOrientation();
     void SetOrientation(db::ScreenOrientation o);
     // The player's settings (flow/PlayerSettings.h): percentages step up by 10 and wrap
-    // from 100 to 0; the switches flip.
+    // from 100 to 0; the switches flip. Rumble reads "off" while no pad has motors.
     void ToggleEffectsVolume();
     void ToggleAmbienceVolume();
     void ToggleShakeStrength();
     void ToggleReduceFlashes();
     void ToggleFullscreen();
+    void ToggleRumble();
     void RefreshOptionsUI();
     Resolution CurrentResolution() const { return resolution; }
 

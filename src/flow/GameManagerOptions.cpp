@@ -7,6 +7,7 @@
 #include "flow/PlayerSettings.h"
 #include "flow/StoreKeys.h"
 #include "localization/LocalizationManager.h"
+#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "render/WaterWobbleHolder.h"
@@ -117,6 +118,11 @@ void GameManager::ToggleFullscreen() {
     RefreshOptionsUI();
 }
 
+void GameManager::ToggleRumble() {
+    PlayerSettings::SetRumble(!PlayerSettings::RumbleOn());
+    RefreshOptionsUI();
+}
+
 db::ScreenOrientation GameManager::StoredOrientation() {
     db::KeyValueStore* store = db::KeyValueStore::Current();
     return store && store->GetInt(StoreKeys::Orientation, 0) == 1 ? db::ScreenOrientation::LandscapeLeft
@@ -147,6 +153,8 @@ void GameManager::RefreshOptionsUI() {
         text->SetText(onOff("options_reduceflashes", PlayerSettings::ReduceFlashes()));
     if (db::Text* text = fullscreenButtonText.Get())
         text->SetText(onOff("options_fullscreen", PlayerSettings::Fullscreen()));
+    if (db::Text* text = rumbleButtonText.Get())
+        text->SetText(onOff("options_rumble", PlayerSettings::RumbleOn() && db::Input::CanRumble()));
     if (WaterWobbleHolder::instance) WaterWobbleHolder::instance->RefreshButton();
 }
 

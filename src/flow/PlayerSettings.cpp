@@ -7,6 +7,7 @@
 #include "flow/StoreKeys.h"
 #include "platform/app/Screen.h"
 #include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace deepbreath {
@@ -31,6 +32,7 @@ void PlayerSettings::Load() {
     shakeStrength = Stepped(StoredInt(StoreKeys::ShakeStrength, 100));
     reduceFlashes = StoredInt(StoreKeys::ReduceFlashes, 0) > 0;
     fullscreen = StoredInt(StoreKeys::Fullscreen, 1) > 0;
+    rumble = StoredInt(StoreKeys::Rumble, 1) > 0;
     ApplyVolumes();
 }
 
@@ -65,6 +67,15 @@ void PlayerSettings::SetFullscreen(bool on) {
     fullscreen = on;
     db::Screen::SetResolution(db::Screen::Width(), db::Screen::Height(), on);
     StoreInt(StoreKeys::Fullscreen, on ? 1 : 0);
+}
+
+void PlayerSettings::SetRumble(bool on) {
+    rumble = on;
+    StoreInt(StoreKeys::Rumble, on ? 1 : 0);
+}
+
+void PlayerSettings::Rumble(float strength, float seconds) {
+    if (rumble) db::Input::Rumble(strength, seconds);
 }
 
 bool PlayerSettings::SlowFlickerLit(double gameTime) {

@@ -1,8 +1,8 @@
 #pragma once
 // The player's own sound, comfort and display choices: the effects and ambience volumes
-// and the screen-shake strength in percent (0..100, steps of 10), "reduce flashes" and the
-// fullscreen switch. They are read from the store once (absent keys give the game as
-// designed: 100 %, flashes as authored, fullscreen) and every change is applied at once
+// and the screen-shake strength in percent (0..100, steps of 10), "reduce flashes", the
+// fullscreen switch and gamepad rumble. They are read from the store once (absent keys give the game as
+// designed: 100 %, flashes as authored, fullscreen, rumble on) and every change is applied at once
 // and stored. Shakes, lightning and the creatures' flicker ask here how strong to be.
 namespace deepbreath {
 
@@ -23,6 +23,7 @@ public:
     static int ShakeStrength() { return shakeStrength; }
     static bool ReduceFlashes() { return reduceFlashes; }
     static bool Fullscreen() { return fullscreen; }
+    static bool RumbleOn() { return rumble; }
 
     // Percentages are clamped to 0..100 and rounded to the nearest step.
     static void SetEffectsVolume(int percent);
@@ -30,6 +31,10 @@ public:
     static void SetShakeStrength(int percent);
     static void SetReduceFlashes(bool reduce);
     static void SetFullscreen(bool on);
+    static void SetRumble(bool on);
+
+    // A jolt of the pads (damage, explosions) when rumble is on and a pad has motors.
+    static void Rumble(float strength, float seconds);
 
     // The factor every shake's magnitude is multiplied by.
     static float ShakeScale() { return static_cast<float>(shakeStrength) / 100.0f; }
@@ -49,6 +54,7 @@ private:
     static inline int shakeStrength = 100;
     static inline bool reduceFlashes = false;
     static inline bool fullscreen = true;
+    static inline bool rumble = true;
 };
 
 } // namespace deepbreath

@@ -23,5 +23,6 @@ inline constexpr const char* AmbienceVolume = "AmbienceVolume";     // int %, 10
 inline constexpr const char* ShakeStrength = "ShakeStrength";       // int %, 100 when absent
 inline constexpr const char* ReduceFlashes = "ReduceFlashes";       // flag, 0 when absent
 inline constexpr const char* Fullscreen = "Fullscreen";             // flag, 1 when absent
+inline constexpr const char* Rumble = "Rumble";                     // flag, 1 when absent
 
 } // namespace deepbreath::StoreKeys

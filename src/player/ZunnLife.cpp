@@ -8,6 +8,7 @@
 #include "creatures/Enemy.h"
 #include "creatures/Jelly.h"
 #include "flow/GameManager.h"
+#include "flow/PlayerSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Math.h"
@@ -138,6 +139,7 @@ db::Routine Zunn::DamageRoutine(DamageTrigger* causePtr) {
     if (ProgressionHandler::instance) ProgressionHandler::instance->ShakeScreen(damageShake, 1.0f);
     if (anim) anim->SetTrigger("Damage");
     db::Audio::PostEvent(s_damage, &GetGameObject());
+    PlayerSettings::Rumble(0.6f, 0.25f);
     if (damageBubbles) damageBubbles->Emit(15);
     oxygen -= cause->damage;
     invulnerableTimer = invulnerableTime;

@@ -31,7 +31,7 @@ struct PlayerSettingsTest : ::testing::Test {
 };
 
 const char* kNewKeys[] = {StoreKeys::EffectsVolume, StoreKeys::AmbienceVolume, StoreKeys::ShakeStrength,
-                          StoreKeys::ReduceFlashes, StoreKeys::Fullscreen};
+                          StoreKeys::ReduceFlashes, StoreKeys::Fullscreen, StoreKeys::Rumble};
 
 TEST_F(PlayerSettingsTest, AStoreWithoutTheKeysPlaysAsDesignedAndGainsNoKeys) {
     SpineScene s(WithManager());
@@ -43,6 +43,7 @@ TEST_F(PlayerSettingsTest, AStoreWithoutTheKeysPlaysAsDesignedAndGainsNoKeys) {
     EXPECT_FALSE(PlayerSettings::ReduceFlashes());
     EXPECT_FLOAT_EQ(PlayerSettings::FlashScale(), 1.0f);
     EXPECT_TRUE(PlayerSettings::Fullscreen());
+    EXPECT_TRUE(PlayerSettings::RumbleOn());
     EXPECT_FLOAT_EQ(db::Audio::BusVolume(db::AudioBus::Effects), 1.0f);
     EXPECT_FLOAT_EQ(db::Audio::BusVolume(db::AudioBus::Ambience), 1.0f);
     for (const char* key : kNewKeys) EXPECT_FALSE(s.store.HasKey(key)) << key;
@@ -53,13 +54,15 @@ TEST_F(PlayerSettingsTest, StoredValuesAreAppliedAtStartRoundedToTheSteps) {
                               {StoreKeys::AmbienceVolume, -20},
                               {StoreKeys::ShakeStrength, 47},
                               {StoreKeys::ReduceFlashes, 1},
-                              {StoreKeys::Fullscreen, 0}}));
+                              {StoreKeys::Fullscreen, 0},
+                              {StoreKeys::Rumble, 0}}));
     s.Step();
     EXPECT_EQ(PlayerSettings::EffectsVolume(), 30);
     EXPECT_EQ(PlayerSettings::AmbienceVolume(), 0);
     EXPECT_EQ(PlayerSettings::ShakeStrength(), 50);
     EXPECT_TRUE(PlayerSettings::ReduceFlashes());
     EXPECT_FALSE(PlayerSettings::Fullscreen());
+    EXPECT_FALSE(PlayerSettings::RumbleOn());
     EXPECT_FLOAT_EQ(db::Audio::BusVolume(db::AudioBus::Effects), 0.3f);
     EXPECT_FLOAT_EQ(db::Audio::BusVolume(db::AudioBus::Ambience), 0.0f);
 }
@@ -93,6 +96,15 @@ TEST_F(PlayerSettingsTest, SwitchesFlipAreStoredAndCaptioned) {
     EXPECT_EQ(s.store.GetInt(StoreKeys::Fullscreen), 0);
     s.manager->ToggleFullscreen();
     EXPECT_TRUE(db::Screen::FullScreen());
+
+    s.manager->rumbleButtonText = &caption;
+    s.manager->ToggleRumble();
+    EXPECT_FALSE(PlayerSettings::RumbleOn());
+    EXPECT_EQ(s.store.GetInt(StoreKeys::Rumble), 0);
+    s.manager->ToggleRumble();
+    EXPECT_TRUE(PlayerSettings::RumbleOn());
+    EXPECT_EQ(caption.text, LocalizationManager::Get("options_rumble") + ": " + LocalizationManager::Get("ui_off"))
+        << "no pad with motors here";
 }
 
 TEST_F(PlayerSettingsTest, TheSlowFlickerChangesFourTimesASecond) {

@@ -107,4 +107,16 @@ float Gamepads::Stick(SDL_GameControllerAxis a) const {
     return a >= 0 && a < SDL_CONTROLLER_AXIS_MAX ? sticks[a] : 0.0f;
 }
 
+bool Gamepads::CanRumble() const {
+    for (SDL_GameController* pad : pads)
+        if (SDL_GameControllerHasRumble(pad)) return true;
+    return false;
+}
+
+void Gamepads::Rumble(float strength, float seconds) {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    const auto ms = static_cast<Uint32>(std::max(seconds, 0.0f) * 1000.0f);
+    for (SDL_GameController* pad : pads) SDL_GameControllerRumble(pad, level, level, ms);
+}
+
 } // namespace db

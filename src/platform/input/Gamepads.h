@@ -37,6 +37,10 @@ public:
     bool WentDown(SDL_GameControllerButton b) const { return wentDown[Index(b)]; }
     // -1..1 with a dead zone around the rest position; the strongest pad wins.
     float Stick(SDL_GameControllerAxis a) const;
+    // Whether any open pad has rumble motors.
+    bool CanRumble() const;
+    // Runs every pad's motors at `strength` 0..1 for `seconds`; pads without motors stay still.
+    void Rumble(float strength, float seconds);
     // A button went down or a stick left its dead zone this frame.
     bool Active() const { return active; }
 

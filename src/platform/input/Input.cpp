@@ -30,6 +30,12 @@ float Input::GetAxis(std::string_view axis) {
     return a ? a->value : 0.0f;
 }
 
+bool Input::CanRumble() { return current && current->GetGamepads().CanRumble(); }
+
+void Input::Rumble(float strength, float seconds) {
+    if (current) current->GetGamepads().Rumble(strength, seconds);
+}
+
 bool Input::LastControllerIsKeyboard() {
     return current && current->State().lastController == ControllerKind::Keyboard;
 }

@@ -29,6 +29,11 @@ public:
 
     // The system the calls read; the input system sets itself while it lives. Sources that
     // drive the game from inside it (the autopilot) queue their events on it.
+    // Whether a connected pad can rumble; false with none.
+    static bool CanRumble();
+    // Runs the pads' motors at `strength` 0..1 for `seconds`; nothing without a pad.
+    static void Rumble(float strength, float seconds);
+
     static void SetCurrent(InputSystem* system);
     static InputSystem* Current();
 };

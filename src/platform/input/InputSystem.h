@@ -31,6 +31,7 @@ public:
     // Opens the gamepads (windowed runs; headless runs take scripted input only).
     bool StartGamepads() { return gamepads.Start(); }
     const Gamepads& GetGamepads() const { return gamepads; }
+    Gamepads& GetGamepads() { return gamepads; }
     void SetScript(InputScript script);
     // Adds one scripted event (the autopilot's way in); an event for a frame that has
     // already begun applies at the start of the next one.
