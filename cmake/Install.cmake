@@ -28,9 +28,11 @@ endforeach()
 add_custom_target(app_icons ALL DEPENDS ${icon_pngs})
 
 install(TARGETS deepbreath RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-# The SVG art and its generator are sources: the game reads the atlas pages made from them.
+# The SVG art and its generator are sources: the game reads the atlas pages made from them
+# and, of the art folder, only the manifest (its animation frame sequences).
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION "${CMAKE_INSTALL_DATADIR}/deepbreath"
-        PATTERN "source" EXCLUDE PATTERN "*.svg" EXCLUDE)
+        PATTERN "art" EXCLUDE)
+install(FILES "${ART_DIR}/manifest.json" DESTINATION "${CMAKE_INSTALL_DATADIR}/deepbreath/art")
 install(DIRECTORY "${ATLAS_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/deepbreath/atlas")
 install(FILES "${DIST_OUT}/${DEEPBREATH_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${DIST_OUT}/${DEEPBREATH_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
