@@ -281,6 +281,11 @@ void AudioSystem::Advance(double seconds) {
     pendingFrames += seconds * kMixRate;
     int frames = static_cast<int>(pendingFrames);
     pendingFrames -= frames;
+    // Mixing is most of a headless frame's cost; without a listener the voices only move on.
+    if (!recording.IsOpen() && !tap) {
+        mixer.Skip(frames);
+        return;
+    }
     while (frames > 0) {
         int n = std::min(frames, kBlockFrames);
         mixer.Render(block.data(), n);

@@ -117,6 +117,34 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
     v.gainRight = right;
 }
 
+void Mixer::Skip(int frames) {
+    if (frames <= 0) return;
+    for (Voice& v : voices) {
+        if (!v.active) continue;
+        const double length = static_cast<double>(v.sound->samples.size());
+        if (length == 0.0) {
+            v.active = false;
+            continue;
+        }
+        PanGains(v.targetGain, v.pan, v.gainLeft, v.gainRight);
+        if (v.fadeStep != 0.0f) {
+            v.fade += v.fadeStep * static_cast<float>(frames);
+            if (v.fade >= 1.0f) {
+                v.fade = 1.0f;
+                v.fadeStep = 0.0f;
+            } else if (v.fade <= 0.0f) {
+                v.active = false;
+                continue;
+            }
+        }
+        v.position += v.targetRate * frames;
+        if (v.position >= length) {
+            if (!(v.sound->loop || (v.event && v.event->loop))) v.active = false;
+            else v.position = std::fmod(v.position, length);
+        }
+    }
+}
+
 void Mixer::Render(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     if (frames <= 0) return;

@@ -55,6 +55,9 @@ public:
 
     // Adds nothing to `out`: it is overwritten with `frames` stereo frames.
     void Render(float* out, int frames);
+    // Moves every voice on by `frames` as Render would (positions, fades, ends), without
+    // making a sound: for runs that nobody listens to.
+    void Skip(int frames);
 
 private:
     // Headroom for many voices at once; the limiter catches the rest.

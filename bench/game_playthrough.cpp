@@ -1,0 +1,470 @@
+// The whole game, played headless by the autopilot from a fresh store, frame by frame: game
+// seconds per wall second, the costliest frame (wall time and, where the kernel lets us
+// count them, instructions) and the wave it fell in, and the heap allocations per frame once
+// the first two waves are finished (operator new is replaced by a counting one below). It
+// also names the busiest frame (most draw items). With --render-frame N it instead plays to
+// frame N and draws the 60 frames from there at 1280x720, with our renderer (every effect
+// on) and with SDL2's SDL_Renderer given the same triangles, textures and colours, and
+// prints both frame times, their ratio and our draw calls per frame.
+//
+// --record FILE keeps the autopilot's input; --input FILE replays it without the autopilot,
+// so the game's own frames are measured without the player program's work.
+//
+//   game_playthrough [--seed N] [--max-seconds S] [--frames N] [--record FILE | --input FILE]
+//                    [--trace-allocs K] [--render-frame N]
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <execinfo.h>
+#include <linux/perf_event.h>
+#include <stb_image.h>
+#include <time.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "GameRegistry.h"
+#include "autopilot/RegisterAutopilot.h"
+#include "platform/anim/AnimModule.h"
+#include "platform/app/AppControl.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/Screen.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/data/AssetPaths.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/Template.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/GfxModule.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/HeadlessContext.h"
+#include "platform/gfx/RenderQueue.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Texture.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/UiRenderer.h"
+#include "progression/ProgressionHandler.h"
+
+namespace {
+std::atomic<long> allocations{0};
+std::atomic<long> tracesLeft{0};
+bool inFrame = false; // only the scene's frames are traced
+thread_local bool tracing = false;
+
+void* Allocate(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (inFrame && tracesLeft.load(std::memory_order_relaxed) > 0 && !tracing) {
+        tracing = true;
+        tracesLeft.fetch_sub(1);
+        void* frames[24];
+        int depth = backtrace(frames, 24);
+        std::fprintf(stderr, "--- allocation of %zu bytes\n", n);
+        backtrace_symbols_fd(frames, depth, 2);
+        tracing = false;
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr glm::ivec2 kRenderSize{1280, 720};
+constexpr int kRenderFrames = 60;
+
+// User-space instructions retired by this thread; -1 when the kernel does not allow it.
+class InstructionCounter {
+public:
+    InstructionCounter() {
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof(attr);
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~InstructionCounter() {
+        if (fd >= 0) close(fd);
+    }
+    long long Read() const {
+        long long value = -1;
+        if (fd < 0 || read(fd, &value, sizeof(value)) != sizeof(value)) return -1;
+        return value;
+    }
+
+private:
+    int fd = -1;
+};
+
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+int CurrentWaveIndex() {
+    const deepbreath::ProgressionHandler* p = deepbreath::ProgressionHandler::instance;
+    if (!p || !p->CurrentWave()) return -1;
+    auto it = std::find(p->waves.begin(), p->waves.end(), p->CurrentWave());
+    return it == p->waves.end() ? -1 : int(it - p->waves.begin());
+}
+
+int WavesFinished() {
+    const deepbreath::ProgressionHandler* p = deepbreath::ProgressionHandler::instance;
+    return p ? p->WavesFinishedCount() : 0;
+}
+
+std::string WaveName(int index) {
+    const deepbreath::ProgressionHandler* p = deepbreath::ProgressionHandler::instance;
+    if (index < 0) return p ? "between waves, after wave " + std::to_string(p->lastFinishedWaveIndex) : "before the game";
+    if (p && p->CurrentWave() == p->bossWave) return "wave " + std::to_string(index) + " (boss)";
+    return "wave " + std::to_string(index) + " (" + p->waves[std::size_t(index)]->GetGameObject().Name() + ")";
+}
+
+// The same frame as SDL_Renderer gets it: screen-pixel triangles per texture page.
+struct SdlItem {
+    const db::Texture* texture;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+void Record(const db::RenderQueue& q, const glm::mat4& toClip, std::vector<SdlItem>& out) {
+    const auto& vertices = q.Vertices();
+    const auto& indices = q.Indices();
+    for (const db::DrawBatch& b : q.Batches()) {
+        SdlItem item{b.texture, {}, {}};
+        std::vector<int> map(vertices.size(), -1);
+        for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+            std::uint32_t v = indices[i];
+            if (map[v] < 0) {
+                const db::Vertex& src = vertices[v];
+                glm::vec4 clip = toClip * glm::vec4(src.position, 0.0f, 1.0f);
+                glm::vec4 c = src.color;
+                SDL_Vertex dst;
+                dst.position = {(clip.x + 1.0f) * 0.5f * float(kRenderSize.x), (1.0f - clip.y) * 0.5f * float(kRenderSize.y)};
+                dst.color = {Uint8(c.r * c.a * 255), Uint8(c.g * c.a * 255), Uint8(c.b * c.a * 255), Uint8(c.a * 255)};
+                dst.tex_coord = {src.uv.x, 1.0f - src.uv.y};
+                map[v] = int(item.vertices.size());
+                item.vertices.push_back(dst);
+            }
+            item.indices.push_back(map[v]);
+        }
+        out.push_back(std::move(item));
+    }
+}
+
+double SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kRenderSize.x, kRenderSize.y, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (!renderer) {
+        std::printf("no SDL_Renderer: %s\n", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        return 0.0;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                             SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    std::vector<std::pair<const db::Texture*, SDL_Texture*>> pages;
+    auto pageOf = [&](const db::Texture* t) -> SDL_Texture* {
+        if (!t || t->File().empty()) return nullptr; // plain white, or made in memory (glyphs)
+        for (auto& [k, v] : pages)
+            if (k == t) return v;
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(t->File().c_str(), &w, &h, &n, 4);
+        SDL_Texture* tex = nullptr;
+        if (data) {
+            tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            SDL_UpdateTexture(tex, nullptr, data, w * 4);
+            SDL_SetTextureBlendMode(tex, premultiplied);
+            stbi_image_free(data);
+        }
+        pages.push_back({t, tex});
+        return tex;
+    };
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kRenderSize.x, kRenderSize.y);
+    int calls = 0;
+    auto draw = [&](const std::vector<SdlItem>& frame) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawColor(renderer, 5, 20, 40, 255);
+        SDL_RenderClear(renderer);
+        calls = 0;
+        for (const SdlItem& item : frame) {
+            SDL_RenderGeometry(renderer, pageOf(item.texture), item.vertices.data(), int(item.vertices.size()),
+                               item.indices.data(), int(item.indices.size()));
+            ++calls;
+        }
+        // Reading a pixel back waits until the frame is drawn, as glFinish does for ours.
+        Uint32 pixel;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+    };
+    draw(frames.front()); // loads the pages
+    auto t0 = Clock::now();
+    for (const auto& frame : frames) draw(frame);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / double(frames.size());
+    std::printf("SDL_Renderer (%s): %.3f ms per frame, %d geometry calls per frame\n", info.name, ms, calls);
+    for (auto& [k, v] : pages)
+        if (v) SDL_DestroyTexture(v);
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return ms;
+}
+
+struct Args {
+    std::uint64_t seed = 1;
+    double maxSeconds = 3600.0;
+    long traceAllocs = 0;
+    long renderFrame = -1;
+    long frames = -1;
+    std::string record;
+    std::string input;
+};
+
+Args Parse(int argc, char** argv) {
+    Args a;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string k = argv[i];
+        if (k == "--seed") a.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (k == "--max-seconds") a.maxSeconds = std::atof(argv[i + 1]);
+        else if (k == "--trace-allocs") a.traceAllocs = std::atol(argv[i + 1]);
+        else if (k == "--render-frame") a.renderFrame = std::atol(argv[i + 1]);
+        else if (k == "--frames") a.frames = std::atol(argv[i + 1]);
+        else if (k == "--record") a.record = argv[i + 1];
+        else if (k == "--input") a.input = argv[i + 1];
+    }
+    return a;
+}
+
+int DrawItemsNow() {
+    static db::RenderQueue queue;
+    queue.Clear();
+    for (db::Renderer* r : db::Renderer::Active())
+        if (r->IsActiveAndEnabled()) r->Submit(queue);
+    return int(queue.Items().size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Args args = Parse(argc, argv);
+    const char* assets = std::getenv("DEEPBREATH_ASSETS");
+    db::AssetPaths::SetRoot(assets ? assets : DEEPBREATH_SOURCE_ASSETS);
+    db::Log::SetQuiet(true);
+    db::Templates::RegisterAssetKind();
+    db::RegisterPhysicsTypes();
+    db::RegisterGfxTypes();
+    db::RegisterAnimTypes();
+    db::RegisterUiTypes();
+    deepbreath::RegisterGameComponents();
+    db::Random::Shared().Seed(args.seed);
+    db::Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.seed = args.seed;
+    db::AppControl::Reset(options);
+
+    // A fresh store, so the game starts from the first wave.
+    std::string storeDir = (std::filesystem::temp_directory_path() /
+                            ("deepbreath-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(storeDir);
+
+    std::unique_ptr<db::HeadlessContext> context;
+    std::unique_ptr<db::Graphics> graphics;
+    glm::ivec2 size = args.renderFrame >= 0 ? kRenderSize : options.size;
+    {
+        db::Scene scene;
+        db::PhysicsWorld physics;
+        scene.AddSystem(physics);
+        db::AudioSystem audio(db::AudioSystem::Output::Null, args.seed);
+        scene.AddSystem(audio);
+        audio.LoadBank("Main");
+        db::KeyValueStore store(storeDir);
+        db::KeyValueStore::SetCurrent(&store);
+        scene.AddSystem(store);
+        db::InputSystem input(db::InputBindings::Load(db::AssetPaths::Resolve("input/bindings.json")));
+        db::Screen::Reset(size.x, size.y);
+        if (args.renderFrame >= 0) {
+            std::string error;
+            context = db::HeadlessContext::Create(error);
+            if (context) graphics = db::Graphics::Create(error);
+            if (!graphics) {
+                std::printf("no renderer: %s\n", error.c_str());
+                return 1;
+            }
+            db::Graphics::SetCurrent(graphics.get());
+        }
+        db::Camera::SetRenderSize(size);
+        db::LoadScene(scene, db::AssetPaths::Resolve("scenes/Main.json"));
+        std::unique_ptr<db::InputRecorder> recorder;
+        if (!args.record.empty()) {
+            recorder = std::make_unique<db::InputRecorder>(args.record);
+            input.SetRecorder(recorder.get());
+        }
+        if (args.input.empty()) deepbreath::AddAutopilot(scene);
+        else input.SetScript(db::InputScript::FromFile(args.input));
+
+        InstructionCounter counter;
+        db::UiRenderer ui;
+        const float dt = options.frameTime;
+        long frame = 0;
+        double worstMs = 0, wallSeconds = 0;
+        long worstFrame = -1;
+        std::string worstWave;
+        double worstCpuMs = 0;
+        long worstCpuFrame = -1;
+        std::string worstCpuWave;
+        long long worstInstructions = -1;
+        long worstInstructionsFrame = -1;
+        std::string worstInstructionsWave;
+        long steadyFrames = 0, steadyAllocations = 0, framesAllocating = 0, mostInFrame = 0, mostFrame = -1;
+        long busiestFrame = -1;
+        int busiestItems = -1;
+        std::string busiestWave;
+        std::vector<std::vector<SdlItem>> sdlFrames;
+        double oursMs = 0;
+        int drawCalls = 0, items = 0;
+        while (!db::AppControl::QuitRequested() && scene.GetTime().GameTime() < args.maxSeconds &&
+               frame != args.frames) {
+            bool steady = WavesFinished() >= 2;
+            if (steady && args.traceAllocs > 0 && tracesLeft == 0 && steadyFrames == 0) tracesLeft = args.traceAllocs;
+            long allocs0 = allocations.load();
+            long long ins0 = counter.Read();
+            double cpu0 = CpuMs();
+            auto t0 = Clock::now();
+            input.BeginFrame(frame);
+            db::Camera::SetRenderSize(size);
+            inFrame = true;
+            scene.Frame(dt);
+            inFrame = false;
+            double cpu = CpuMs() - cpu0;
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            long long ins = counter.Read() - ins0;
+            long allocs = allocations.load() - allocs0;
+            wallSeconds += ms / 1000.0;
+            int wave = CurrentWaveIndex();
+            if (cpu > worstCpuMs) {
+                worstCpuMs = cpu;
+                worstCpuFrame = frame;
+                worstCpuWave = WaveName(wave);
+            }
+            if (ms > worstMs) {
+                worstMs = ms;
+                worstFrame = frame;
+                worstWave = WaveName(wave);
+            }
+            if (ins0 >= 0 && ins > worstInstructions) {
+                worstInstructions = ins;
+                worstInstructionsFrame = frame;
+                worstInstructionsWave = WaveName(wave);
+            }
+            if (steady) {
+                ++steadyFrames;
+                steadyAllocations += allocs;
+                if (allocs > 0) ++framesAllocating;
+                if (allocs > mostInFrame) {
+                    mostInFrame = allocs;
+                    mostFrame = frame;
+                }
+            }
+            if (args.renderFrame < 0 && frame % 10 == 0) {
+                if (int n = DrawItemsNow(); n > busiestItems) {
+                    busiestItems = n;
+                    busiestFrame = frame;
+                    busiestWave = WaveName(wave);
+                }
+            }
+            if (args.renderFrame >= 0 && frame >= args.renderFrame) {
+                ui.Submit(scene, graphics->Overlay());
+                // The overlay is drawn and cleared by Render; keep a copy for SDL_Renderer.
+                db::RenderQueue overlay = graphics->Overlay();
+                overlay.Finish();
+                auto r0 = Clock::now();
+                graphics->Render(scene.GetTime().GameTime());
+                glFinish();
+                oursMs += std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
+                drawCalls = graphics->Stats().drawCalls;
+                items = graphics->Stats().items;
+                db::RenderQueue world;
+                for (db::Renderer* r : db::Renderer::Active())
+                    if (r->IsActiveAndEnabled()) r->Submit(world);
+                world.Finish();
+                std::vector<SdlItem> sdl;
+                Record(world, db::Camera::Main()->ViewProjection(), sdl);
+                glm::mat4 pixels{1.0f};
+                pixels[0][0] = 2.0f / float(kRenderSize.x);
+                pixels[1][1] = 2.0f / float(kRenderSize.y);
+                pixels[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
+                Record(overlay, pixels, sdl);
+                sdlFrames.push_back(std::move(sdl));
+                if (long(sdlFrames.size()) >= kRenderFrames) break;
+            }
+            ++frame;
+        }
+        double gameSeconds = scene.GetTime().GameTime();
+        const deepbreath::ProgressionHandler* p = deepbreath::ProgressionHandler::instance;
+        bool completed = p && p->GameCompleted();
+        db::Graphics::SetCurrent(nullptr);
+        if (args.renderFrame < 0) {
+            std::printf("seed %llu: %ld frames, %.1f game s in %.2f wall s (frames only): %.0fx real time; %s, %d waves finished\n",
+                        static_cast<unsigned long long>(args.seed), frame, gameSeconds, wallSeconds,
+                        gameSeconds / wallSeconds, completed ? "completed" : "NOT completed", WavesFinished());
+            std::printf("worst frame (thread CPU time): %.3f ms, frame %ld, %s\n", worstCpuMs, worstCpuFrame, worstCpuWave.c_str());
+            std::printf("worst frame (wall, includes being descheduled): %.3f ms, frame %ld, %s\n", worstMs, worstFrame, worstWave.c_str());
+            if (worstInstructions >= 0)
+                std::printf("worst frame (instructions): %lld, frame %ld, %s\n", worstInstructions,
+                            worstInstructionsFrame, worstInstructionsWave.c_str());
+            std::printf("allocations after two waves: %ld in %ld frames (%.3f per frame), %ld frames allocate, most %ld in frame %ld\n",
+                        steadyAllocations, steadyFrames, steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0,
+                        framesAllocating, mostInFrame, mostFrame);
+            std::printf("busiest frame: %ld (%d draw items), %s\n", busiestFrame, busiestItems, busiestWave.c_str());
+        } else if (!sdlFrames.empty()) {
+            oursMs /= double(sdlFrames.size());
+            std::printf("ours: %.3f ms per frame at %dx%d, %d draw calls for %d items (frames %ld..%ld)\n", oursMs,
+                        kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame);
+            graphics.reset();
+            context.reset();
+            const char* forced = std::getenv("SDL_VIDEODRIVER");
+            if (SDL_VideoInit(forced && *forced ? nullptr : "offscreen") != 0 && SDL_VideoInit(nullptr) != 0) {
+                std::printf("no video for SDL_Renderer: %s\n", SDL_GetError());
+            } else {
+                double theirs = SdlFrameMs(sdlFrames);
+                std::printf("render ratio ours/SDL_Renderer: %.2f (target: at most 1.0)\n", theirs > 0 ? oursMs / theirs : 0.0);
+            }
+        }
+        db::KeyValueStore::SetCurrent(nullptr);
+    }
+    std::filesystem::remove_all(storeDir);
+    return 0;
+}

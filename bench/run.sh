@@ -1,0 +1,76 @@
+#!/bin/sh
+# Every performance figure of the game in one go: builds the release build in build/perf
+# (or $BUILD) and prints figures and ratios against their targets. Nothing here passes or
+# fails on a wall time; the machine it runs on decides the numbers. See docs/PERFORMANCE.md.
+#   bench/run.sh [seeds]      (default seeds: 1 2 3 4 5)
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-$ROOT/build/perf}
+SEEDS=${*:-1 2 3 4 5}
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPBREATH_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j8 >/dev/null
+GAME=$BUILD/deepbreath
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT INT TERM
+# One core: the figures are per core, and the runs do not compete with each other.
+PIN="taskset -c $(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')"
+
+key() { sed -n "s/^ *\"$1\": *\"\{0,1\}\([^\",]*\)\"\{0,1\},\{0,1\}$/\1/p" "$2"; }
+now() { date +%s.%N; }
+
+echo "== simulation speed: headless autopilot playthrough from a fresh store (target: median >= 1000x real time)"
+: >"$WORK/speeds"
+: >"$WORK/rss"
+for s in $SEEDS; do
+    rm -rf "$WORK/store"
+    $PIN /usr/bin/time -f %M -o "$WORK/time" "$GAME" --headless --autopilot --seed "$s" \
+        --store "$WORK/store" --report "$WORK/r$s.json" || echo "seed $s: exit status $?"
+    r=$WORK/r$s.json
+    speed=$(awk -v g="$(key gameSeconds "$r")" -v w="$(key wallSeconds "$r")" 'BEGIN { printf "%.0f", g / w }')
+    echo "$speed" >>"$WORK/speeds"
+    cat "$WORK/time" >>"$WORK/rss"
+    printf 'seed %s: %s, %s waves finished, %.0f game s in %.2f wall s = %sx; worst frame %.3f ms (frame %s); peak RSS %.1f MB\n' \
+        "$s" "$(key state "$r")" "$(key wavesFinished "$r")" "$(key gameSeconds "$r")" "$(key wallSeconds "$r")" \
+        "$speed" "$(awk -v x="$(key worstFrameSeconds "$r")" 'BEGIN { print x * 1000 }')" "$(key worstFrame "$r")" \
+        "$(awk -v k="$(cat "$WORK/time")" 'BEGIN { print k / 1024 }')"
+done
+echo "median: $(sort -n "$WORK/speeds" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')x real time"
+
+echo
+echo "== memory: peak resident memory of a playthrough (target: <= 150 MB)"
+echo "largest over the seeds: $(sort -n "$WORK/rss" | tail -1 | awk '{ printf "%.1f", $1 / 1024 }') MB"
+
+echo
+echo "== worst frame (target: <= 0.5 ms), allocations after two waves (target: 0 per frame), busiest frame: seed 1"
+$PIN "$BUILD/bench/game_playthrough" --seed 1 | tee "$WORK/play"
+busiest=$(sed -n 's/^busiest frame: \([0-9]*\).*/\1/p' "$WORK/play")
+
+echo
+echo "== rendering the busiest frames at 1280x720, ours against SDL_Renderer (target: ratio <= 1.0), draw calls (target: <= 20)"
+$PIN "$BUILD/bench/game_playthrough" --seed 1 --render-frame "$((busiest > 30 ? busiest - 30 : 0))"
+
+echo
+echo "== start-up (target: <= 0.5 s), median of 5, process start to exit after the first frame"
+startup() {
+    : >"$WORK/starts"
+    for i in 1 2 3 4 5; do
+        rm -rf "$WORK/store"
+        t0=$(now)
+        "$@" --store "$WORK/store" --frames 1 >/dev/null 2>&1
+        t1=$(now)
+        awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }' >>"$WORK/starts"
+    done
+    sort -n "$WORK/starts" | awk '{ a[NR] = $1 } END { printf "%.3f s\n", a[3] }'
+}
+echo "first headless frame: $(startup "$GAME" --headless)"
+echo "first rendered frame: $(startup "$GAME")"
+
+echo
+echo "== the subsystem benchmarks"
+for b in "$BUILD"/bench/*; do
+    [ -x "$b" ] && [ "$(basename "$b")" != game_playthrough ] || continue
+    echo "-- $(basename "$b")"
+    $PIN "$b" 2>&1 | grep -v '^\*\*\*'
+done

@@ -1,0 +1,66 @@
+// Skipping (a run nobody listens to) must leave the voices where mixing would have.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+
+namespace db {
+namespace {
+
+struct SkipCase {
+    const char* name;
+    int length;      // samples of the sound
+    bool loop;
+    float rate;
+    float fadeOut;   // seconds; 0: no stop
+    int frames;      // moved on in blocks of 100
+};
+
+class MixerSkipTest : public ::testing::TestWithParam<SkipCase> {};
+
+void Prepare(Mixer& m, const Sound& sound, const SkipCase& c) {
+    Voice& v = m.Allocate();
+    v.sound = &sound;
+    v.targetRate = c.rate;
+    m.Start(v, 0.0f);
+    if (c.fadeOut > 0.0f) m.Stop(v, c.fadeOut);
+}
+
+TEST_P(MixerSkipTest, VoicesEndAndMoveAsWhenMixed) {
+    const SkipCase& c = GetParam();
+    Sound sound{std::vector<float>(std::size_t(c.length), 0.5f), c.loop};
+    Mixer mixed, skipped;
+    Prepare(mixed, sound, c);
+    Prepare(skipped, sound, c);
+    std::vector<float> out(200);
+    for (int done = 0; done < c.frames; done += 100) {
+        mixed.Render(out.data(), 100);
+        skipped.Skip(100);
+        ASSERT_EQ(mixed.ActiveCount(), skipped.ActiveCount()) << c.name << " after " << done + 100;
+    }
+    for (int i = 0; i < Mixer::kVoices; ++i) {
+        const Voice& a = mixed.Voices()[std::size_t(i)];
+        const Voice& b = skipped.Voices()[std::size_t(i)];
+        if (!a.active) continue;
+        EXPECT_NEAR(a.position, b.position, 1e-6) << c.name;
+        EXPECT_NEAR(a.fade, b.fade, 1e-4) << c.name;
+        EXPECT_FLOAT_EQ(a.gainLeft, b.gainLeft) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MixerSkipTest,
+                         ::testing::Values(SkipCase{"one-shot ends", 1000, false, 1.0f, 0.0f, 2000},
+                                           SkipCase{"one-shot still playing", 5000, false, 1.5f, 0.0f, 2000},
+                                           SkipCase{"loop wraps", 350, true, 1.0f, 0.0f, 2000},
+                                           SkipCase{"fade out ends a loop", 350, true, 1.0f, 0.01f, 2000},
+                                           SkipCase{"fade out still running", 100000, false, 1.0f, 1.0f, 2000}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+} // namespace
+} // namespace db
