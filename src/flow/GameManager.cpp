@@ -85,6 +85,7 @@ void GameManager::Fields(db::FieldVisitor& v) {
     db::Field(v, "mainPauseMenu", mainPauseMenu);
     db::Field(v, "optionsMenu", optionsMenu);
     db::Field(v, "languageMenu", languageMenu);
+    db::Field(v, "moreOptionsMenu", moreOptionsMenu);
     db::Field(v, "s_pause", s_pause);
     db::Field(v, "s_unpause", s_unpause);
     db::Field(v, "s_fade", s_fade);
@@ -151,10 +152,12 @@ void GameManager::Update() {
         if (!paused) {
             Pause();
         } else if (!db::Input::LastControllerIsKeyboard() ||
-                   (!ObjectActiveInHierarchy(languageMenu) && !ObjectActiveInHierarchy(optionsMenu))) {
+                   (!ObjectActiveInHierarchy(languageMenu) && !ObjectActiveInHierarchy(optionsMenu) &&
+                    !ObjectActiveInHierarchy(moreOptionsMenu))) {
             Unpause();
         } else {
             HideLanguages();
+            HideMoreOptions();
             HideOptions();
         }
     }
@@ -370,6 +373,8 @@ void GameManager::RegisterMenuMethods() {
     M::Register<G>("ToggleReduceFlashes", &G::ToggleReduceFlashes);
     M::Register<G>("ToggleFullscreen", &G::ToggleFullscreen);
     M::Register<G>("ToggleRumble", &G::ToggleRumble);
+    M::Register<G>("DisplayMoreOptions", &G::DisplayMoreOptions);
+    M::Register<G>("HideMoreOptions", &G::HideMoreOptions);
     M::RegisterWith<G>("SetOrientation", [](G& g, const db::UiArgument& a) {
         g.SetOrientation(a.intValue == 1 ? db::ScreenOrientation::LandscapeLeft : db::ScreenOrientation::Portrait);
     });

@@ -115,6 +115,7 @@ public:
     db::Ref<db::GameObject> mainPauseMenu;
     db::Ref<db::GameObject> optionsMenu;
     db::Ref<db::GameObject> languageMenu;
+    db::Ref<db::GameObject> moreOptionsMenu; // the player's settings, opened from the options
     db::CanvasGroup* fadeCanvasGroup = nullptr;
     db::Transform* fadeCanvasRotator = nullptr;
     db::CanvasGroup* endingCanvasGroup = nullptr;
@@ -188,6 +189,9 @@ public:
     void DisplayOptions();
     void HideOptions();
     void DisplayLanguages();
+    // The panel of the player's settings, in place of the options panel and back.
+    void DisplayMoreOptions();
+    void HideMoreOptions();
     void HideLanguages();
     void ToggleResolution();
     void SetResolution(Resolution res);

@@ -35,6 +35,18 @@ void GameManager::HideOptions() {
     SetActive(mainPauseMenu, true);
 }
 
+void GameManager::DisplayMoreOptions() {
+    SetActive(optionsMenu, false);
+    SetActive(moreOptionsMenu, true);
+    RefreshOptionsUI();
+}
+
+void GameManager::HideMoreOptions() {
+    if (!moreOptionsMenu || !moreOptionsMenu->ActiveSelf()) return;
+    SetActive(moreOptionsMenu, false);
+    SetActive(optionsMenu, true);
+}
+
 void GameManager::DisplayLanguages() {
     SetActive(mainPauseMenu, false);
     SetActive(languageMenu, true);

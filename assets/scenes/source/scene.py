@@ -147,7 +147,16 @@ pause=canvas("Pause",70,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),colo
         dict(name="FrameRate",key="options_targetframerate",calls=[gm("ToggleTargetFPS")]),
         dict(name="Orientation",key="options_orientation",calls=[gm("ToggleOrientation")]),
         dict(name="Wobble",key="options_underwaterfx",calls=[call("/Systems","WaterWobbleHolder","ToggleMode")]),
+        dict(name="More",key="options_more",calls=[gm("DisplayMoreOptions")]),
         dict(name="Back",key="ui_back",calls=[gm("HideOptions")],cancel=True)],active=False),
+    # The player's own settings; the manager writes every caption but the title and Back.
+    menu("MoreOptions","options_more",[dict(name="EffectsVolume",key="options_effectsvolume",calls=[gm("ToggleEffectsVolume")]),
+        dict(name="AmbienceVolume",key="options_ambiencevolume",calls=[gm("ToggleAmbienceVolume")]),
+        dict(name="ScreenShake",key="options_screenshake",calls=[gm("ToggleShakeStrength")]),
+        dict(name="ReduceFlashes",key="options_reduceflashes",calls=[gm("ToggleReduceFlashes")]),
+        dict(name="Fullscreen",key="options_fullscreen",calls=[gm("ToggleFullscreen")]),
+        dict(name="Rumble",key="options_rumble",calls=[gm("ToggleRumble")]),
+        dict(name="Back",key="ui_back",calls=[gm("HideMoreOptions")],cancel=True)],active=False),
     languageMenu(),
     menu("Debug","debug_title",[dict(name="Invulnerable",key="debug_invulnerable",calls=[gm("DebugToggleInvulnerability")]),
         dict(name="FastForward",key="debug_fastforward",calls=[gm("DebugToggleFastForward")]),
@@ -192,12 +201,19 @@ manager=O("GameManager",[{"type":"GameManager","fadeMaxRot":30,
     "s_gameStart":"GameStart","restartButton":P+"/Main/Restart",
     "resolutionButtonText":P+"/Options/Resolution/Label","targetFpsButtonText":P+"/Options/FrameRate/Label",
     "orientationButtonText":P+"/Options/Orientation/Label","mainPauseMenu":P+"/Main","optionsMenu":P+"/Options",
-    "languageMenu":P+"/Languages","s_pause":"Pause","s_unpause":"Unpause","s_fade":"Fade",
+    "languageMenu":P+"/Languages","moreOptionsMenu":P+"/MoreOptions",
+    "effectsVolumeButtonText":P+"/MoreOptions/EffectsVolume/Label","ambienceVolumeButtonText":P+"/MoreOptions/AmbienceVolume/Label",
+    "shakeButtonText":P+"/MoreOptions/ScreenShake/Label","reduceFlashesButtonText":P+"/MoreOptions/ReduceFlashes/Label",
+    "fullscreenButtonText":P+"/MoreOptions/Fullscreen/Label","rumbleButtonText":P+"/MoreOptions/Rumble/Label","s_pause":"Pause","s_unpause":"Unpause","s_fade":"Fade",
     "debugMenu":P+"/Debug","fpsCounter":"/UI/DebugOverlay/Fps","debugSelect":"/UI/DebugOverlay/DebugSelect",
     "invulnerableSelect":"/UI/DebugOverlay/InvulnerableSelect","fastForwardSelect":"/UI/DebugOverlay/FastForwardSelect"}])
 for m in pause["children"]:
     if m["name"]=="Options":
         for b in m["children"][1:]:
+            if b["name"]=="More": continue
+            lab=b["children"][0]; lab["components"]=[c for c in lab["components"] if c["type"]!="Localize"]
+    if m["name"]=="MoreOptions":
+        for b in m["children"][1:-1]:
             lab=b["children"][0]; lab["components"]=[c for c in lab["components"] if c["type"]!="Localize"]
 # --- The water line -----------------------------------------------------------------------
 surfaceFrogs=[O(f"Frog{i}",[sr("creatures/frog_surface_00","Sprites-Default","Foreground",5+i,"#ffd27a"),
