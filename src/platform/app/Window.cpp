@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/gfx/GlDrivers.h"
 
 namespace db {
 
@@ -11,7 +12,7 @@ namespace {
 // The largest share of the display's usable area that a new window takes.
 constexpr float kDisplayShare = 0.9f;
 
-bool CreateContext(SDL_Window* window, SDL_GLContext& context) {
+bool CreateContextOnce(SDL_Window* window, SDL_GLContext& context) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -22,6 +23,11 @@ bool CreateContext(SDL_Window* window, SDL_GLContext& context) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     context = SDL_GL_CreateContext(window);
     return context != nullptr;
+}
+bool CreateContext(SDL_Window* window, SDL_GLContext& context) {
+    if (!CreateContextOnce(window, context)) return false;
+    KeepGlDriversLoaded();
+    return true;
 }
 } // namespace
 

@@ -1,24 +1,14 @@
 #include "platform/gfx/HeadlessContext.h"
 
+#include "platform/gfx/GlDrivers.h"
+
 #include <cstdlib>
 #include <vector>
 
-#include <dlfcn.h>
 
 namespace db {
 
 namespace {
-// Mesa's drivers are unloaded when video shuts down, after which LeakSanitizer reports
-// their allocations as leaks of unknown code. Keeping the ones already loaded for the rest
-// of the process (RTLD_NOLOAD loads nothing new) keeps those reports out of sanitizer
-// builds; a headless run ends soon after its screenshot anyway.
-void KeepDriversLoaded() {
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libLLVM-15.so.1",
-                            "libLLVM-14.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_NOLOAD);
-}
-
 bool TryContext(SDL_Window*& window, SDL_GLContext& context, bool es) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -48,7 +38,7 @@ std::unique_ptr<HeadlessContext> HeadlessContext::Create(std::string& error) {
             continue;
         }
         if (TryContext(c->window, c->context, false) || TryContext(c->window, c->context, true)) {
-            KeepDriversLoaded();
+            KeepGlDriversLoaded();
             return c;
         }
         error = SDL_GetError();

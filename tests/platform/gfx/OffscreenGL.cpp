@@ -1,23 +1,14 @@
 #include "OffscreenGL.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 
 #include "platform/data/AssetPaths.h"
 #include "platform/gfx/GfxModule.h"
+#include "platform/gfx/GlDrivers.h"
 #include "platform/gfx/Sprite.h"
 
 namespace db::testing {
 
-namespace {
-// LeakSanitizer blames Mesa's drivers once they are unloaded; keeping them loaded lets it
-// see their allocations as reachable without hiding leaks of our own.
-void PinMesa() {
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libLLVM-15.so.1", "libLLVM-14.so.1",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_NOLOAD);
-}
-} // namespace
 
 void OffscreenGL::SetUp() {
     if (const char* a = std::getenv("DEEPBREATH_ASSETS")) AssetPaths::SetRoot(a);
@@ -34,7 +25,7 @@ void OffscreenGL::SetUp() {
                                << SDL_GetError();
     context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << "no OpenGL 3.3 core context: " << SDL_GetError();
-    PinMesa();
+    KeepGlDriversLoaded();
     std::string error;
     graphics = Graphics::Create(error);
     ASSERT_NE(graphics, nullptr) << error;

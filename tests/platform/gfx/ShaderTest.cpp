@@ -1,6 +1,7 @@
 // Every shader variant the materials use compiles and draws, on OpenGL 3.3 core and on
 // OpenGL ES 3.0 (the web build and phones), with nothing logged.
 #include <gtest/gtest.h>
+#include "platform/gfx/GlDrivers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,7 @@ TEST_P(Shaders, EveryMaterialAndKeywordCompilesAndDraws) {
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
+    KeepGlDriversLoaded();
     {
         std::string error;
         auto graphics = Graphics::Create(error);

@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
@@ -9,18 +7,12 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
+#include "platform/gfx/GlDrivers.h"
 #include "platform/ui/UiRenderer.h"
 
 namespace db::test {
 namespace {
 
-// LeakSanitizer blames Mesa's drivers once they are unloaded; keeping them loaded lets it
-// see their allocations as reachable without hiding leaks of our own.
-void PinMesa() {
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libLLVM-15.so.1", "libLLVM-14.so.1",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_NOLOAD);
-}
 
 // The UI drawn by the engine's renderer into an offscreen GL target and read back. One
 // context serves the whole program, so that an Xvfb server never resets between tests.
@@ -31,7 +23,7 @@ protected:
         static std::string error;
         static std::unique_ptr<HeadlessContext> context = [] {
             auto c = HeadlessContext::Create(error);
-            PinMesa();
+            KeepGlDriversLoaded();
             return c;
         }();
         if (context) graphics = Graphics::Create(error);
