@@ -44,12 +44,16 @@ echo "largest over the seeds: $(sort -n "$WORK/rss" | tail -1 | awk '{ printf "%
 
 echo
 echo "== worst frame (target: <= 0.5 ms), allocations after two waves (target: 0 per frame), busiest frame: seed 1"
-$PIN "$BUILD/bench/game_playthrough" --seed 1 | tee "$WORK/play"
-busiest=$(sed -n 's/^busiest frame: \([0-9]*\).*/\1/p' "$WORK/play")
+echo "-- the autopilot playing (its own decisions included), its input recorded"
+$PIN "$BUILD/bench/game_playthrough" --seed 1 --record "$WORK/input.txt" | tee "$WORK/play"
+frames=$(sed -n 's/^seed 1: \([0-9]*\) frames.*/\1/p' "$WORK/play")
+echo "-- the game alone, replaying that input"
+$PIN "$BUILD/bench/game_playthrough" --seed 1 --input "$WORK/input.txt" --frames "$frames" | tee "$WORK/replay"
+busiest=$(sed -n 's/^busiest frame: \([0-9]*\).*/\1/p' "$WORK/replay")
 
 echo
 echo "== rendering the busiest frames at 1280x720, ours against SDL_Renderer (target: ratio <= 1.0), draw calls (target: <= 20)"
-$PIN "$BUILD/bench/game_playthrough" --seed 1 --render-frame "$((busiest > 30 ? busiest - 30 : 0))"
+$PIN "$BUILD/bench/game_playthrough" --seed 1 --input "$WORK/input.txt" --render-frame "$((busiest > 30 ? busiest - 30 : 0))"
 
 echo
 echo "== start-up (target: <= 0.5 s), median of 5, process start to exit after the first frame"
@@ -70,7 +74,7 @@ echo "first rendered frame: $(startup "$GAME")"
 echo
 echo "== the subsystem benchmarks"
 for b in "$BUILD"/bench/*; do
-    [ -x "$b" ] && [ "$(basename "$b")" != game_playthrough ] || continue
+    [ -f "$b" ] && [ -x "$b" ] && [ "$(basename "$b")" != game_playthrough ] || continue
     echo "-- $(basename "$b")"
     $PIN "$b" 2>&1 | grep -v '^\*\*\*'
 done
