@@ -114,12 +114,12 @@ blocker=canvas("Blocker",40,[image("Block",None,amin=(0,0),amax=(1,1),size=(0,0)
 touch=[O("TouchSurface",[rt(**FULL),{"type":"Image","color":"#00000000"},{"type":"TouchReceptor"}])]
 ingame=canvas("Ingame",20,touch+[O("PauseButton",[rt(amin=(1,1),pos=(-70,-70),size=(96,96)),{"type":"Image","sprite":"ui/pause_icon","color":"#ffffffb0"},
     {"type":"Button","onClick":[gm("Pause")]}])],active=False)
-def menu(name, title, buttons, active=True):
+def menu(name, title, buttons, active=True, step=116, size=(440,104), fs=34):
     kids=[text("Title",title,pos=(0,360),fs=50,font=BOLD)]
     y=220
     for b in buttons:
         b=dict(b); first=(y==220)
-        kids.append(button(b.pop("name"),b.pop("key"),b.pop("calls"),pos=(0,y),raw=b.pop("raw",None),default=first,cancel=b.pop("cancel",False))); y-=116
+        kids.append(button(b.pop("name"),b.pop("key"),b.pop("calls"),pos=(0,y),size=size,fs=fs,raw=b.pop("raw",None),default=first,cancel=b.pop("cancel",False))); y-=step
     return O(name,[rt(**FULL)],kids,active=active)
 LANGS=[("English","English"),("French","Français"),("Italian","Italiano"),("German","Deutsch"),("Spanish","Español"),
        ("Swedish","Svenska"),("Japanese","日本語"),("Chinese","中文"),("Russian","Русский"),("Portuguese","Português")]
@@ -156,7 +156,7 @@ pause=canvas("Pause",70,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),colo
         dict(name="ReduceFlashes",key="options_reduceflashes",calls=[gm("ToggleReduceFlashes")]),
         dict(name="Fullscreen",key="options_fullscreen",calls=[gm("ToggleFullscreen")]),
         dict(name="Rumble",key="options_rumble",calls=[gm("ToggleRumble")]),
-        dict(name="Back",key="ui_back",calls=[gm("HideMoreOptions")],cancel=True)],active=False),
+        dict(name="Back",key="ui_back",calls=[gm("HideMoreOptions")],cancel=True)],active=False,step=100,size=(460,90),fs=30),
     languageMenu(),
     menu("Debug","debug_title",[dict(name="Invulnerable",key="debug_invulnerable",calls=[gm("DebugToggleInvulnerability")]),
         dict(name="FastForward",key="debug_fastforward",calls=[gm("DebugToggleFastForward")]),
