@@ -13,7 +13,8 @@ from shapes import (blob, blur, bolt, circle, ellipse, fmt, lerp, path, polar, p
 
 W, H = 150, 230
 BELL_Y = 0.0          # the pivot sits at the centre of the bell's opening
-PIVOT = (0.5, 1 - 95 / 230)
+TOP = 95            # pixels from the pivot up to the top edge
+PIVOT = (0.5, 1 - TOP / H)
 BELL_W, BELL_H = 120, 70
 
 
@@ -24,6 +25,14 @@ def jelly_defs():
             + radial("halo", [(0, "#ffffff", 0.35), (0.6, "#ffffff", 0.12), (1, "#ffffff", 0)],
                      r=0.5)
             + blur("soft", 2.2))
+
+
+def halo(h, scale=1.0):
+    """The glow round the bell, kept a few pixels inside the canvas so its fade
+    reaches zero before the sprite's top edge instead of being cut off there."""
+    cy = -h * 0.3
+    return ellipse((0, cy), min(72, (W / 2 - 4) / scale), min(h * 1.3, (TOP - 4) / scale + cy),
+                   "url(#halo)")
 
 
 def bell_outline(w, h, poison, sag=0.0):
@@ -81,16 +90,17 @@ def thorns(pts, size):
     return out
 
 
-def jelly_frame(p, poison=False, grab=0.0, dead=False):
+def jelly_frame(p, poison=False, grab=0.0, dead=False, scale=1.0):
     """One frame of a headless jellyfish. p is the pulse phase 0..1; grab 0..1
-    curls the tentacles round a held victim; dead lets everything go limp."""
+    curls the tentacles round a held victim; dead lets everything go limp; scale
+    is the size it will be drawn at, so the glow still fits the canvas."""
     contract = 0.5 - 0.5 * math.cos(2 * math.pi * p)
     w = BELL_W * (1 - 0.14 * contract)
     h = BELL_H * (1 + 0.12 * contract)
     sag = 0.0
     if dead:
         w, h, sag = BELL_W * 1.04, BELL_H * 0.72, 10
-    parts = [ellipse((0, -h * 0.3), 74, min(h * 1.3, 94), "url(#halo)")]
+    parts = [halo(h, scale)]
     # Long tentacles from the rim.
     n = 8
     for i in range(n):
@@ -153,13 +163,13 @@ def explode_frame(i, poison=False):
     parts = []
     if i < 2:
         s = 1.06 + 0.1 * i
-        body = jelly_frame(0.0, poison)
+        body = jelly_frame(0.0, poison, scale=s)
         parts.append(f'<g transform="scale({fmt(s)})">{body}</g>')
         parts.append(ellipse((0, -30), 40 + 20 * i, 30 + 14 * i, "url(#core)"))
         return "".join(parts)
-    spread = 20 + 60 * t
+    spread = 20 + 40 * t       # the shards and sparks stay inside the canvas
     fade = max(0.0, 1.2 - t)
-    parts.append(circle((0, -30), min(74, 30 + 50 * t), "url(#halo)", f'opacity="{fmt(fade)}"'))
+    parts.append(circle((0, -30), min(TOP - 34, 30 + 50 * t), "url(#halo)", f'opacity="{fmt(fade)}"'))
     for k in range(9):
         a = -90 + (k - 4) * 34
         c = polar(spread, a, (0, -20))
@@ -170,7 +180,7 @@ def explode_frame(i, poison=False):
         parts.append(path(d, "#ffffff", f'opacity="{fmt(0.85 * fade)}"'))
     for k in range(12):
         a = k * 30 + 15
-        c = polar(spread * 1.25, a, (0, -20))
+        c = polar(spread * 1.1, a, (0, -20))
         parts.append(circle(c, 3.2 * (1 - 0.5 * t), "#ffffff", f'opacity="{fmt(fade)}"'))
     if i == 2:
         parts.append(circle((0, -20), 26, "#ffffff", 'opacity="0.9" filter="url(#soft)"'))
@@ -196,7 +206,7 @@ def moose_body_frame(p, poison=False, dead=False, build="normal"):
     strike = max(0.0, 1 - abs(p - 0.55) * 4)      # peaks at 0.55
     w = BELL_W * (0.92 - 0.1 * wind + 0.08 * strike) * bw
     h = BELL_H * (0.85 + 0.12 * wind - 0.08 * strike) * bh
-    parts = [ellipse((0, -h * 0.3), 74, min(h * 1.3, 94), "url(#halo)")]
+    parts = [halo(h)]
     for i in range(4):
         side = -1 if i < 2 else 1
         inner = i in (1, 2)
