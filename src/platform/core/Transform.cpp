@@ -68,12 +68,16 @@ void Transform::SetRight(const glm::vec3& d) {
     SetRotation(RotationZ(std::atan2(d.y, d.x) * kRad2Deg));
 }
 
+// Scale, turn and move up the parent chain, one level at a time: the same as the world
+// matrix, without building and multiplying (or inverting) 4x4 matrices on every call.
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
+    glm::vec3 q = localPosition + localRotation * (localScale * p);
+    return parent ? parent->TransformPoint(q) : q;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
+    glm::vec3 q = parent ? parent->InverseTransformPoint(p) : p;
+    return (glm::inverse(localRotation) * (q - localPosition)) / localScale;
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
