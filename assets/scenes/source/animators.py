@@ -52,11 +52,14 @@ w('Zunn', {
  ]})
 # intro position: the lily-pad seat and the dive arc
 w('ZunnIntro', {"states":[{"name":"Sit","clip":"zunn_intro_sit"},{"name":"Zunn Dive Pos","clip":"zunn_intro_dive"}],"defaultState":"Sit"})
-json.dump({"frameRate":1,"loop":True,"curves":[{"path":"","property":"localPosition.y","keys":[[0,0.4],[1.5,0.35],[3,0.4]]}]},
+json.dump({"frameRate":1,"loop":True,"curves":[{"path":"","property":"localPosition.y","keys":[[0,0.4],[1.5,0.35],[3,0.4]]},
+   {"path":"DiveHint","property":"color.a","keys":[[0,0.75],[3,0.75]]}]},
           open(f'{OUT}/clips/zunn_intro_sit.json','w'),indent=1)
 json.dump({"frameRate":1,"loop":False,"curves":[
    {"path":"","property":"localPosition.x","keys":[[0,0.6],[2.3,1.8]]},
-   {"path":"","property":"localPosition.y","keys":[[0,0.4],[0.6,1.3],[1.2,1.0],[2.3,-1.5]]}]},
+   {"path":"","property":"localPosition.y","keys":[[0,0.4],[0.6,1.3],[1.2,1.0],[2.3,-1.5]]},
+   # the tapping hint has done its job once the player pressed
+   {"path":"DiveHint","property":"color.a","keys":[[0,0.75],[0.3,0]]}]},
    open(f'{OUT}/clips/zunn_intro_dive.json','w'),indent=1)
 
 # Frog

@@ -225,9 +225,6 @@ surface=O("Surface",[{"type":"Surface","splash":"/Surface/Splash","rings":"/Surf
     O("Line",[sr("environment/surface_line","Sprites-Default","Foreground",0,"#9fd8ffd0")],scale=[8,1,1]),
     O("LightRays",[sr("environment/light_rays","Glow","Scenery",-5,"#9fd8ff30")],position=[0,0,0],scale=[2,2,1]),
     O("LilyPad",[sr("environment/lily_pad","Sprites-Default","Playground",2)],position=[0.6,0,0],scale=[1.2,1.2,1]),
-    # Tells a first-time player to press: it stays at the surface and sinks out of view with the dive.
-    O("DiveHint",[sr("ui/touch_hint_00","Sprites-Default","Foreground",10,"#ffffffc0"),{"type":"Animator","controller":"DiveHint"}],
-      position=[1.9,-0.8,0],scale=[0.7,0.7,1]),
     O("Splash",[ps(looping=False,playOnAwake=False,duration=0.4,startLifetime=[0.4,0.8],startSpeed=[1.5,3.5],startSize=[0.06,0.16],
         startColor="#dff6ff",gravityModifier=0.6,shapeAngle=35,sprite="effects/sparkle",colorOverLifetimeEnd="#ffffff00",
         emission={"enabled":True,"rateOverTime":0,"bursts":[{"time":0,"count":18}]})]),
@@ -270,7 +267,11 @@ zunn=O("Zunn",[{"type":"Rigidbody2D","gravityScale":0},{"type":"CircleCollider2D
      "airBubbles":"Zunn/AirBubbles","damageBubbles":"Zunn/DamageBubbles","trail":"Zunn/Trail","ribbonTrail":"Zunn/Ribbon",
      "boostParticles":"Zunn/BoostParticles","introPos":"/IntroPos","endingScreenPosOffset":0.02,"invulnerableTime":1.2}],
     zunnParts,position=[0.6,0.4,0])
-introPos=O("IntroPos",[{"type":"Animator","controller":"ZunnIntro"}],position=[0.6,0.4,0])
+# Tells a first-time player to press. It rides on the seat so the seat's dive clip can fade it
+# out the moment the dive starts; otherwise it would still float at the water line at the ending.
+introPos=O("IntroPos",[{"type":"Animator","controller":"ZunnIntro"}],[
+    O("DiveHint",[sr("ui/touch_hint_00","Sprites-Default","Foreground",10,"#ffffffc0"),{"type":"Animator","controller":"DiveHint"}],
+      position=[1.3,-1.2,0],scale=[0.7,0.7,1])],position=[0.6,0.4,0])
 # --- Bubbles ------------------------------------------------------------------------------
 bubbles=O("BubbleGenerator",[{"type":"BubbleGenerator","healthyBubbleColor":"#cfefff","dyingBubbleColor":"#ff7a6a",
     "bubbleTemplate":"Bubble","bigBubbleTemplate":"BigBubble",
