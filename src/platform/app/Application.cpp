@@ -248,7 +248,9 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
         KeyValueStore::SetCurrent(&store);
         scene.AddSystem(store);
 
-        InputSystem input(InputBindings::Load(AssetPaths::Resolve("input/bindings.json")));
+        // Controls the player rebound live in the data folder and win over the game's file.
+        InputSystem input(InputBindings::LoadWithPlayerFile(AssetPaths::Resolve("input/bindings.json"),
+                                                            dataFolder + "/bindings.json"));
         if (!o.input.empty()) input.SetScript(InputScript::FromFile(o.input));
         std::unique_ptr<InputRecorder> recorder;
         if (!o.record.empty()) {

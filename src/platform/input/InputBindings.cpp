@@ -1,6 +1,7 @@
 #include "platform/input/InputBindings.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include <SDL_keyboard.h>
 #include <fmt/format.h>
@@ -176,6 +177,79 @@ InputBindings InputBindings::Load(const std::string& path) {
         Log::Error("{} (using the built-in controls)", e.what());
         return BuiltIn();
     }
+}
+
+InputBindings InputBindings::LoadWithPlayerFile(const std::string& path, const std::string& playerFile) {
+    return Load(!playerFile.empty() && std::filesystem::exists(playerFile) ? playerFile : path);
+}
+
+ActionBinding* InputBindings::FindMutable(std::string_view name) {
+    for (ActionBinding& a : actions)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+bool InputBindings::Rebind(std::string_view action, bool positive, SDL_Scancode key) {
+    ActionBinding* a = FindMutable(action);
+    if (!a) return false;
+    (positive || a->kind == ActionKind::Button ? a->positiveKeys : a->negativeKeys) = {key};
+    return true;
+}
+
+bool InputBindings::Rebind(std::string_view action, bool positive, SDL_GameControllerButton button) {
+    ActionBinding* a = FindMutable(action);
+    if (!a) return false;
+    (positive || a->kind == ActionKind::Button ? a->positiveButtons : a->negativeButtons) = {button};
+    return true;
+}
+
+bool InputBindings::Save(const std::string& path, std::string& error) const {
+    auto keys = [](const std::vector<SDL_Scancode>& list) {
+        Json names = Json::array();
+        for (SDL_Scancode k : list) names.push_back(SDL_GetScancodeName(k));
+        return names;
+    };
+    auto buttons = [](const std::vector<SDL_GameControllerButton>& list) {
+        Json names = Json::array();
+        for (SDL_GameControllerButton b : list) names.push_back(SDL_GameControllerGetStringForButton(b));
+        return names;
+    };
+    Json table = Json::object();
+    for (const ActionBinding& a : actions) {
+        Json entry = Json::object();
+        if (a.kind == ActionKind::Button) {
+            entry["type"] = "button";
+            entry["keys"] = keys(a.positiveKeys);
+            entry["gamepadButtons"] = buttons(a.positiveButtons);
+        } else {
+            entry["type"] = "axis";
+            entry["negativeKeys"] = keys(a.negativeKeys);
+            entry["positiveKeys"] = keys(a.positiveKeys);
+            entry["negativeGamepadButtons"] = buttons(a.negativeButtons);
+            entry["positiveGamepadButtons"] = buttons(a.positiveButtons);
+            if (a.stick != SDL_CONTROLLER_AXIS_INVALID) entry["gamepadStick"] = SDL_GameControllerGetStringForAxis(a.stick);
+            if (a.invertStick) entry["invertGamepadStick"] = true;
+        }
+        table[a.name] = std::move(entry);
+    }
+    const Json root = {{"version", 1}, {"actions", std::move(table)}};
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << root.dump(4) << '\n';
+        out.flush();
+        if (!out) {
+            error = fmt::format("cannot write {}", temporary);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = fmt::format("cannot replace {}: {}", path, ec.message());
+        return false;
+    }
+    return true;
 }
 
 const ActionBinding* InputBindings::Find(std::string_view name) const {

@@ -34,11 +34,23 @@ public:
     // the error and gives the built-in table.
     static InputBindings Load(const std::string& path);
 
+    // The player's own table: a file written by Save() in the data folder wins over `path`.
+    static InputBindings LoadWithPlayerFile(const std::string& path, const std::string& playerFile);
+
+    // Makes `key` (or `button`) the only key (button) of one side of an action; buttons
+    // have the positive side only. False, and nothing changed, for an unknown action.
+    bool Rebind(std::string_view action, bool positive, SDL_Scancode key);
+    bool Rebind(std::string_view action, bool positive, SDL_GameControllerButton button);
+    // Writes the whole table in the format FromFile reads (atomically: a temporary file
+    // renamed over the old); false with the reason in `error` when it cannot.
+    bool Save(const std::string& path, std::string& error) const;
+
     const std::vector<ActionBinding>& Actions() const { return actions; }
     const ActionBinding* Find(std::string_view name) const;
 
 private:
     void Set(ActionBinding binding);
+    ActionBinding* FindMutable(std::string_view name);
     std::vector<ActionBinding> actions;
 };
 
