@@ -206,6 +206,10 @@ db::Routine GameManager::BrightnessRoutine() {
     co_await db::NextFrame();
     while (stuckInIntro) {
         if (db::Input::GetButtonDown("Submit")) stuckInIntro = false;
+        // The splash left the logo transparent; it comes back over half a second of real time
+        // (the game is paused behind this screen).
+        if (db::Image* logo = brightnessLogo.Get())
+            logo->color.a = std::min(1.0f, logo->color.a + 2.0f * realDeltaTime);
         co_await db::NextFrame();
     }
     SetObjectActive(brightnessCanvas, false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/StoreKeys.h"
+#include "platform/ui/Image.h"
 #include "progression/SpineScene.h"
 
 namespace deepbreath {
@@ -200,6 +201,32 @@ TEST(Brightness, TheScreenFromThePauseMenuWaitsForSubmit) {
     EXPECT_TRUE(s.pauseCanvas->ActiveSelf()) << "back on the pause screen";
     EXPECT_FALSE(s.manager->pauseLocked);
     EXPECT_TRUE(s.manager->paused);
+}
+
+TEST(Brightness, TheLogoTheSplashHidFadesBackInWhileTheGameIsPaused) {
+    SpineScene s(Stored(-1));
+    s.Step();
+    s.manager->StopAllRoutines();
+    s.manager->pauseLocked = false;
+    s.manager->Pause();
+    db::GameObject& screen = s.scene.CreateObject("Brightness");
+    screen.AddComponent<db::RectTransform>();
+    screen.AddComponent<db::Canvas>();
+    screen.AddComponent<db::CanvasGroup>();
+    screen.SetActive(false);
+    db::GameObject& logoObject = s.scene.CreateObject("Logo");
+    logoObject.AddComponent<db::RectTransform>();
+    db::Image& logo = logoObject.AddComponent<db::Image>();
+    logo.color.a = 0.0f;
+    s.manager->brightnessCanvas = screen.GetComponent<db::Canvas>();
+    s.manager->brightnessLogo = &logo;
+
+    s.manager->AjustBrightness();
+    s.Step(10);
+    EXPECT_GT(logo.color.a, 0.1f) << "fading in";
+    EXPECT_LT(logo.color.a, 0.9f) << "not at once";
+    s.Step(30);
+    EXPECT_FLOAT_EQ(logo.color.a, 1.0f);
 }
 
 } // namespace
