@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 #include <box2d/b2_common.h>
-#include <epoxy/gl.h>
+#include "platform/gfx/GL.h"
 
 #include "platform/anim/AnimModule.h"
 #include "platform/app/AppControl.h"
@@ -37,6 +37,15 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// A browser shows a frame only once the page's code gives control back, so the loop waits
+// for the next animation frame, which also paces it to the display (built with ASYNCIFY).
+EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+#endif
 
 namespace db {
 
@@ -158,7 +167,11 @@ int RunWindowed(Runner& runner, Window& window, Graphics& graphics) {
         }
         // Audio: nothing to do here; the audio system moves its voices at the end of each
         // scene frame and SDL's device thread mixes them.
+#ifdef __EMSCRIPTEN__
+        WaitForAnimationFrame();
+#else
         limiter.Wait(FrameRateLimit(window));
+#endif
     }
     if (!runner.options.screenshot.empty() && !graphics.SaveScreenshot(runner.options.screenshot)) return 1;
     return 0;

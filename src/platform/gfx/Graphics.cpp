@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gfx/GL.h"
 #include <stb_image_write.h>
 
 #include "platform/core/Log.h"
@@ -47,8 +47,14 @@ std::unique_ptr<Graphics> Graphics::Create(std::string& error) {
         error = "no OpenGL context is current";
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    bool desktop = false;
+    int version = 30;
+#else
     bool desktop = epoxy_is_desktop_gl();
     int version = epoxy_gl_version();
+#endif
     if ((desktop && version < 33) || (!desktop && version < 30)) {
         error = fmt::format("OpenGL {} {}.{} is too old (3.3 core or ES 3.0 needed)", desktop ? "" : "ES",
                             version / 10, version % 10);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gfx/GL.h"
 
 namespace db {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gfx/GL.h"
 
 #include "platform/core/Log.h"
 #include "platform/data/AssetPaths.h"

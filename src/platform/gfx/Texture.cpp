@@ -1,7 +1,7 @@
 #include "platform/gfx/Texture.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gfx/GL.h"
 #include <stb_image.h>
 
 #include "platform/core/Log.h"

@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -39,10 +42,19 @@ bool WriteDurably(const std::string& file, const std::string& text) {
 }
 
 void SyncDirectory(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder lives in memory until it is copied to the page's IndexedDB
+    // (the web page mounts it there); that copy is what survives a reload.
+    (void)dir;
+    EM_ASM(FS.syncfs(false, function(err) {
+        if (err) console.warn("deepbreath: settings not kept in the browser: " + err);
+    }););
+#else
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+#endif
 }
 } // namespace
 

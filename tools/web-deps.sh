@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what the web build needs from Debian: emscripten, a headless browser for the
+# browser test, and the source packages of SDL2 and Box2D (emscripten's own SDL port would
+# be downloaded, and there is no Box2D port at all).
+set -euo pipefail
+
+asRoot() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+command -v emcc >/dev/null || missing+=(emscripten)
+command -v chromium >/dev/null || missing+=(chromium)
+command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
+if [ "${#missing[@]}" -gt 0 ]; then
+    asRoot apt-get update -qq
+    asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+
+# Source packages come from the same suites as the binary ones.
+srcList=/etc/apt/sources.list.d/deepbreath-web-src.sources
+if ! apt-get source --print-uris libsdl2 >/dev/null 2>&1; then
+    sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources \
+        | sed 's/^Types: deb$/Types: deb-src/' | asRoot tee "$srcList" >/dev/null
+    asRoot apt-get update -qq
+fi
