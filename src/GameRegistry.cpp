@@ -1,5 +1,6 @@
 #include "GameRegistry.h"
 
+#include "autopilot/Autopilot.h"
 #include "autopilot/RegisterAutopilot.h"
 #include "boss/Boss.h"
 #include "boss/RegisterBoss.h"
@@ -33,7 +34,7 @@ void RegisterGameComponents() {
 
 namespace {
 // The game's part of the run report: where the run stands and what it has done.
-void FillRunReport(const db::Scene& /*scene*/, nlohmann::json& report) {
+void FillRunReport(const db::Scene& scene, nlohmann::json& report) {
     const GameManager* manager = GameManager::instance;
     const ProgressionHandler* progression = ProgressionHandler::instance;
     report["state"] = manager ? manager->StateName() : "splash";
@@ -44,6 +45,24 @@ void FillRunReport(const db::Scene& /*scene*/, nlohmann::json& report) {
     report["deaths"] = manager ? manager->Deaths() : 0;
     report["bossHeadsLost"] = Boss::headsLostTotal;
     report["completed"] = progression && progression->GameCompleted();
+    report["sceneObjects"] = scene.ObjectCount();
+    if (progression) {
+        report["activeEnemies"] = progression->activeEnemies.size();
+        const ProgressionHandler& p = *progression;
+        // Every creature the pools hold, in play or waiting; it stops growing once filled.
+        report["poolCreatures"] = p.nonActiveJellies.size() + p.nonActivePoisonJellies.size() +
+                                  p.nonActiveFrogs.size() + p.nonActiveHeads.size() + p.nonActiveLegs.size() +
+                                  p.activeJellies.size() + p.activePoisonJellies.size() + p.activeFrogs.size() +
+                                  p.activeHeads.size() + p.activeLegs.size();
+    }
+    // A looping autopilot's figures at each ending: what a soak run watches for growth.
+    if (const Autopilot* pilot = scene.FindComponent<Autopilot>(); pilot && !pilot->Loops().empty()) {
+        nlohmann::json& loops = report["loops"];
+        for (const Autopilot::LoopFigures& f : pilot->Loops())
+            loops.push_back({{"gameSeconds", f.gameSeconds},
+                             {"sceneObjects", f.sceneObjects},
+                             {"residentKB", f.residentKB}});
+    }
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -23,6 +25,9 @@
 #include "platform/gfx/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "player/Surface.h"
 #include "player/Zunn.h"
 #include "progression/ProgressionHandler.h"
@@ -68,6 +73,14 @@ std::vector<const Jelly*> VisibleJellies(const View& view) {
     return out;
 }
 
+long ResidentKB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 } // namespace
 
 void Autopilot::Fields(db::FieldVisitor& v) {
@@ -76,6 +89,7 @@ void Autopilot::Fields(db::FieldVisitor& v) {
     db::Field(v, "lowAir", lowAir);
     db::Field(v, "strokeCooldown", strokeCooldown);
     db::Field(v, "endingWatchSeconds", endingWatchSeconds);
+    db::Field(v, "restartAfterEnding", restartAfterEnding);
 }
 
 void Autopilot::Update() {
@@ -90,10 +104,35 @@ void Autopilot::Update() {
         SetAxis("Horizontal", 0.0f, lastHorizontal);
         SetAxis("Vertical", 0.0f, lastVertical);
     }
-    // A player who has watched the ending closes the game.
-    if (state == "ending") {
-        if (endingSeen < 0.0) endingSeen = now;
-        else if (now - endingSeen > endingWatchSeconds) db::AppControl::RequestQuit();
+    // A player who has watched the ending closes the game, or plays it again.
+    if (state != "ending") {
+        endingSeen = -1.0;
+    } else if (endingSeen < 0.0) {
+        endingSeen = now;
+        if (restartAfterEnding)
+            loops.push_back({GetScene().GetTime().GameTime(), GetScene().ObjectCount(), ResidentKB()});
+    } else if (now - endingSeen > endingWatchSeconds) {
+        if (restartAfterEnding) LeaveEnding();
+        else db::AppControl::RequestQuit();
+    }
+}
+
+// The restart button shows last on the ending screen; a player moves the selection onto
+// it and presses Submit, once a menu tap interval.
+void Autopilot::LeaveEnding() {
+    const GameManager* manager = GameManager::instance;
+    db::EventSystem* events = db::EventSystem::Current();
+    if (!manager || !events) return;
+    double now = GetScene().GetTime().RealTime();
+    if (now - lastMenuTap < menuTapInterval) return;
+    for (const db::CanvasGroup* group : {manager->ending.restartPortrait.Get(), manager->ending.restartLandscape.Get()}) {
+        if (!group || !group->GetGameObject().ActiveInHierarchy()) continue;
+        db::Button* button = group->GetGameObject().GetComponentInChildren<db::Button>();
+        if (!button || !button->interactable) continue;
+        events->SetSelectedGameObject(&button->GetGameObject());
+        lastMenuTap = now;
+        Tap("Submit");
+        return;
     }
 }
 

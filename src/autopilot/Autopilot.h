@@ -11,6 +11,7 @@
 // carries it off; gather frogs that are not yet following; take bubbles for the frogs in
 // tow; otherwise keep to the middle of the view.
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -29,9 +30,20 @@ public:
     float strokeCooldown = 0.6f;
     // Real seconds of the ending watched before closing the game.
     float endingWatchSeconds = 10.0f;
+    // Instead of closing the game after the ending, choose the ending's restart button and
+    // play again (long soak runs; `DEEPBREATH_AUTOPILOT_LOOP=1` sets it for --autopilot).
+    bool restartAfterEnding = false;
 
     void Fields(db::FieldVisitor& v) override;
     void Update() override;
+
+    // Figures taken each time it restarts the game from the ending, for soak runs.
+    struct LoopFigures {
+        double gameSeconds = 0.0;
+        size_t sceneObjects = 0;
+        long residentKB = 0; // VmRSS, 0 where /proc is not there
+    };
+    const std::vector<LoopFigures>& Loops() const { return loops; }
 
     // What the program decided for this frame.
     struct Decision {
@@ -46,6 +58,7 @@ private:
     void Tap(const std::string& action);
     void SetAxis(const char* axis, float value, float& last);
     void ReleaseTaps();
+    void LeaveEnding();
 
     double lastMenuTap = -1.0;
     double lastStroke = -10.0;
@@ -55,6 +68,7 @@ private:
     float lastVertical = 0.0f;
     bool strokeHeld = false;
     bool submitHeld = false;
+    std::vector<LoopFigures> loops;
 };
 
 } // namespace deepbreath

@@ -1,5 +1,8 @@
 #include "autopilot/RegisterAutopilot.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "autopilot/Autopilot.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -9,6 +12,10 @@ namespace deepbreath {
 
 void RegisterAutopilotComponents() { db::ComponentRegistry::Register<Autopilot>("Autopilot"); }
 
-void AddAutopilot(db::Scene& scene) { scene.CreateObject("Autopilot").AddComponent<Autopilot>(); }
+void AddAutopilot(db::Scene& scene) {
+    Autopilot& pilot = scene.CreateObject("Autopilot").AddComponent<Autopilot>();
+    const char* loop = std::getenv("DEEPBREATH_AUTOPILOT_LOOP");
+    pilot.restartAfterEnding = loop && std::string_view(loop) == "1";
+}
 
 } // namespace deepbreath

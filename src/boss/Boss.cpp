@@ -81,6 +81,8 @@ void Boss::Fields(db::FieldVisitor& v) {
 
 void Boss::Awake() {
     instance = this;
+    // A run starts with its scene; a second run in the same process counts from zero.
+    headsLostTotal = 0;
     jellies.clear();
     if (db::SpriteRenderer* sr = sprite.Get()) {
         if (const db::Sprite* s = sr->GetSprite()) sr->GetMaterial()->SetVector("_Rect", s->UVRect());

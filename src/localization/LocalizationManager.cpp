@@ -85,7 +85,7 @@ void LocalizationManager::ReadFromFile() {
     std::string path = db::AssetPaths::Root() + csvPath;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        db::Log::Error("Cannot find csv!");
+        db::Log::Error("Cannot find csv! ({})", path);
         return;
     }
     std::string text;
