@@ -107,4 +107,9 @@ void InputScript::Add(const ScriptEvent& event) {
     events.insert(at, event);
 }
 
+void InputScript::DropPlayed() {
+    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(next - 1));
+    next = 1;
+}
+
 } // namespace db

@@ -41,12 +41,19 @@ public:
     template <class F> void ForFrame(long frame, F&& apply) {
         while (next < events.size() && events[next].frame < frame) ++next;
         while (next < events.size() && events[next].frame == frame) apply(events[next++]);
+        if (next >= kPlayedKept) DropPlayed();
     }
+    // Every event until play begins; later, the unplayed ones and a few played.
     const std::vector<ScriptEvent>& Events() const { return events; }
     // The frame after the last event, 0 for an empty script.
     long EndFrame() const { return events.empty() ? 0 : events.back().frame + 1; }
 
 private:
+    // Events queued live (the autopilot's, a few every second) would pile up over a long
+    // run; played ones go in batches, all but the last, which EndFrame still reads.
+    static constexpr size_t kPlayedKept = 1024;
+    void DropPlayed();
+
     std::vector<ScriptEvent> events; // sorted by frame, file order within a frame
     size_t next = 0;
 };

@@ -121,6 +121,22 @@ TEST(Input, EventsQueuedFromInsideTheGameApplyFromTheNextFrame) {
     EXPECT_FALSE(db::Input::GetButton("Stroke"));
 }
 
+TEST(InputScript, LiveEventsDoNotPileUpOverALongRun) {
+    db::InputScript script;
+    long applied = 0;
+    for (long frame = 0; frame < 100000; ++frame) {
+        db::ScriptEvent tap;
+        tap.frame = frame;
+        tap.kind = frame % 2 ? db::ScriptEvent::Kind::Release : db::ScriptEvent::Kind::Press;
+        tap.action = "Stroke";
+        script.Add(tap);
+        script.ForFrame(frame, [&](const db::ScriptEvent& e) { applied += e.frame == frame; });
+    }
+    EXPECT_EQ(applied, 100000) << "every event played, in its own frame";
+    EXPECT_LT(script.Events().size(), 2000u);
+    EXPECT_EQ(script.EndFrame(), 100000);
+}
+
 TEST(Input, ReportsNothingWithoutAnInputSystem) {
     EXPECT_EQ(db::Input::Current(), nullptr);
     EXPECT_FALSE(db::Input::GetButton("Stroke"));
