@@ -65,7 +65,8 @@ socket.addEventListener('message', (event) => {
     } else if (msg.method === 'Runtime.consoleAPICalled') {
         consoleLines.push({ type: msg.params.type, text: msg.params.args.map((a) => a.value ?? a.description).join(' ') });
     } else if (msg.method === 'Runtime.exceptionThrown') {
-        consoleLines.push({ type: 'exception', text: msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text });
+        const d = msg.params.exceptionDetails;
+        consoleLines.push({ type: 'exception', text: `${d.exception?.description ?? d.text} (${d.url ?? ''}:${d.lineNumber}:${d.columnNumber})` });
     }
 });
 let sessionId;
@@ -157,7 +158,6 @@ try {
     await sleep(14000); // the splash and the logo, slow under a software renderer
     const intro = await Screenshot('portrait-intro');
     check(intro.width === 390 && Colours(intro) >= 48, `the game renders (portrait: ${Colours(intro)} colours)`);
-    await Touch(195, 600);
     await Key('Space', ' ', 32); // the first stroke starts the dive
     await sleep(4000);
     const playing = await Screenshot('portrait-play');
@@ -168,6 +168,10 @@ try {
     const pausedLater = await Screenshot('portrait-paused-later');
     check(Difference(playing, paused) > 4, `the pause key opens the pause screen (${Difference(playing, paused).toFixed(1)})`);
     check(Difference(paused, pausedLater) < Difference(playing, paused) / 2, 'the paused game stands still');
+    await Touch(195, 277); // "Resume", the pause screen's first button at this size
+    await sleep(1500);
+    const resumed = await Screenshot('portrait-resumed');
+    check(Difference(pausedLater, resumed) > 4, `a touch on "Resume" closes the pause screen (${Difference(pausedLater, resumed).toFixed(1)})`);
     const stored = await evaluate(readSettings);
     console.log(`settings before the reload: ${stored || '(none)'}`);
 

@@ -169,6 +169,12 @@ void Window::Present() {
 
 void Window::ApplyResolution(int width, int height, bool fullscreen) {
     if (!window) return;
+#ifdef __EMSCRIPTEN__
+    // In a browser the page sizes the canvas (it fills the window), and a browser refuses
+    // fullscreen that no gesture asked for: only the render size changes.
+    Screen::NoteSize(width, height, fullscreen);
+    return;
+#endif
     SetFullscreen(fullscreen);
     if (!fullscreen) {
         // Keep the window's longer side and give it the render size's shape, so that a
