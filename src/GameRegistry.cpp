@@ -48,12 +48,7 @@ void FillRunReport(const db::Scene& scene, nlohmann::json& report) {
     report["sceneObjects"] = scene.ObjectCount();
     if (progression) {
         report["activeEnemies"] = progression->activeEnemies.size();
-        const ProgressionHandler& p = *progression;
-        // Every creature the pools hold, in play or waiting; it stops growing once filled.
-        report["poolCreatures"] = p.nonActiveJellies.size() + p.nonActivePoisonJellies.size() +
-                                  p.nonActiveFrogs.size() + p.nonActiveHeads.size() + p.nonActiveLegs.size() +
-                                  p.activeJellies.size() + p.activePoisonJellies.size() + p.activeFrogs.size() +
-                                  p.activeHeads.size() + p.activeLegs.size();
+        report["poolCreatures"] = progression->PoolSize();
     }
     // A looping autopilot's figures at each ending: what a soak run watches for growth.
     if (const Autopilot* pilot = scene.FindComponent<Autopilot>(); pilot && !pilot->Loops().empty()) {
@@ -61,6 +56,7 @@ void FillRunReport(const db::Scene& scene, nlohmann::json& report) {
         for (const Autopilot::LoopFigures& f : pilot->Loops())
             loops.push_back({{"gameSeconds", f.gameSeconds},
                              {"sceneObjects", f.sceneObjects},
+                             {"poolCreatures", f.poolCreatures},
                              {"residentKB", f.residentKB}});
     }
 }

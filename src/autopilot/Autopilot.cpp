@@ -110,7 +110,9 @@ void Autopilot::Update() {
     } else if (endingSeen < 0.0) {
         endingSeen = now;
         if (restartAfterEnding)
-            loops.push_back({GetScene().GetTime().GameTime(), GetScene().ObjectCount(), ResidentKB()});
+            loops.push_back({GetScene().GetTime().GameTime(), GetScene().ObjectCount(),
+                             ProgressionHandler::instance ? ProgressionHandler::instance->PoolSize() : 0,
+                             ResidentKB()});
     } else if (now - endingSeen > endingWatchSeconds) {
         if (restartAfterEnding) LeaveEnding();
         else db::AppControl::RequestQuit();

@@ -41,6 +41,7 @@ public:
     struct LoopFigures {
         double gameSeconds = 0.0;
         size_t sceneObjects = 0;
+        size_t poolCreatures = 0;
         long residentKB = 0; // VmRSS, 0 where /proc is not there
     };
     const std::vector<LoopFigures>& Loops() const { return loops; }

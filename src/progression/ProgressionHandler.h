@@ -148,6 +148,13 @@ public:
     // Run-report figures: waves triggered (not skipped) and stopping waves finished.
     int WavesTriggeredCount() const { return wavesTriggeredCount; }
     int WavesFinishedCount() const { return wavesFinishedCount; }
+    // Every creature the pools hold, in play or waiting; it grows only with the largest
+    // crowd a wave has needed.
+    size_t PoolSize() const {
+        return nonActiveJellies.size() + nonActivePoisonJellies.size() + nonActiveFrogs.size() +
+               nonActiveHeads.size() + nonActiveLegs.size() + activeJellies.size() + activePoisonJellies.size() +
+               activeFrogs.size() + activeHeads.size() + activeLegs.size();
+    }
 
     // --- Creature pools (ProgressionPools.cpp) ----------------------------------------
     // A null rule places the creature by the default rules.
