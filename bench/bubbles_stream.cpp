@@ -3,12 +3,11 @@
 // the ones that pass it. Prints the cost per frame, the pool sizes and the heap allocations
 // per frame once the pools are warm (target: 0). Allocations are counted by replacing the
 // global operator new in this program only.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
+#include "support/CountingAllocator.h"
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleGenerator.h"
 #include "bubbles/RegisterBubbles.h"
@@ -24,35 +23,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "player/Surface.h"
 #include "player/Zunn.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -123,20 +93,20 @@ int main() {
 
     for (int i = 0; i < kWarmFrames; ++i) scene.Frame(kFrame);
     size_t pooled = generator.nonActiveBubbles.size() + generator.activeBubbles.size();
-    long before = allocations.load();
+    long before = bench::AllocationCount();
     auto t0 = std::chrono::steady_clock::now();
     long growthAllocations = 0; // in frames where a pool had to make a new object
     for (int i = 0; i < kMeasuredFrames; ++i) {
         size_t made = generator.nonActiveBubbles.size() + generator.activeBubbles.size() +
                       generator.nonActiveSmallParticles.size();
-        long a = allocations.load();
+        long a = bench::AllocationCount();
         scene.Frame(kFrame);
         size_t after = generator.nonActiveBubbles.size() + generator.activeBubbles.size() +
                        generator.nonActiveSmallParticles.size();
-        if (after > made) growthAllocations += allocations.load() - a;
+        if (after > made) growthAllocations += bench::AllocationCount() - a;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    long frameAllocations = allocations.load() - before;
+    long frameAllocations = bench::AllocationCount() - before;
 
     std::printf("bubble stream: a release every ~0.1 s, bursting at the water line or on the swimmer\n");
     std::printf("  %d frames of %.4f s after %d warm-up frames\n", kMeasuredFrames, kFrame, kWarmFrames);

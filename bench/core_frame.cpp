@@ -2,45 +2,12 @@
 // callbacks, and 1,000 routines waiting in every way a routine can wait. Prints the cost
 // per object per frame and the heap allocations per frame once play is steady (target: 0).
 // Allocations are counted by replacing the global operator new in this program only.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
+#include "support/CountingAllocator.h"
 #include "platform/core/Scene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-std::atomic<long> allocatedBytes{0};
-
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    allocatedBytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    allocatedBytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -130,13 +97,13 @@ int main() {
     const float frameTime = 1.0f / 60.0f;
     for (int f = 0; f < kWarmFrames; ++f) scene.Frame(frameTime);
 
-    long allocationsBefore = allocations.load();
-    long bytesBefore = allocatedBytes.load();
+    long allocationsBefore = bench::AllocationCount();
+    long bytesBefore = bench::AllocatedBytes();
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kMeasuredFrames; ++f) scene.Frame(frameTime);
     double wall = Seconds(std::chrono::steady_clock::now() - start);
-    long frameAllocations = allocations.load() - allocationsBefore;
-    long frameBytes = allocatedBytes.load() - bytesBefore;
+    long frameAllocations = bench::AllocationCount() - allocationsBefore;
+    long frameBytes = bench::AllocatedBytes() - bytesBefore;
 
     std::printf("core frame: %d objects (fixed step, frame and after-frame callbacks), %zu routines running\n",
                 kObjects, scene.Routines().RunningCount());

@@ -3,14 +3,13 @@
 // every few frames. Prints the cost per frame of input processing, layout, the draw list
 // and its overlay geometry, and the heap allocations per frame once steady (target: 0).
 // Allocations are counted by replacing the global operator new in this program only.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include <SDL.h>
 
+#include "support/CountingAllocator.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetPaths.h"
 #include "platform/gfx/Camera.h"
@@ -26,23 +25,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr int kPanels = 3;
@@ -116,11 +98,11 @@ int main() {
         overlay.Finish();
     };
     for (int i = 0; i < kWarmFrames; ++i) step();
-    long before = allocations.load();
+    long before = bench::AllocationCount();
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kMeasuredFrames; ++i) step();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    long allocated = allocations.load() - before;
+    long allocated = bench::AllocationCount() - before;
     std::printf("ui_menu: %d elements, %zu quads per frame\n", kPanels * kButtons * 2 + 2,
                 renderer.LastList().quads.size());
     std::printf("  %.1f us per frame (input, layout, draw list, overlay geometry)\n",
