@@ -19,6 +19,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace deepbreath {
 namespace {
 
@@ -142,7 +144,11 @@ TEST(ColorHandlerTest, SameBrightnessDoesNotShowTheContinueButton) {
 }
 
 struct WobbleFixture : ::testing::Test {
-    std::string dir = (std::filesystem::temp_directory_path() / "db-wobble-test").string();
+    // One folder per test process: ctest runs the tests of this fixture side by side.
+    std::string dir = (std::filesystem::temp_directory_path() /
+                       ("db-wobble-test-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                          .string();
     std::unique_ptr<db::KeyValueStore> store;
     void SetUp() override {
         std::filesystem::remove_all(dir);

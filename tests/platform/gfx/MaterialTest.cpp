@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,7 +110,10 @@ TEST_F(RendererMaterials, AssigningAMaterialGivesTheRendererItsOwnCopyOfIt) {
 }
 
 struct MaterialFiles : ::testing::Test {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "db_material_test";
+    // One folder per test process: ctest runs the tests of this fixture side by side.
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("db_material_test_" + std::to_string(::getpid()) + "_" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         std::filesystem::create_directories(root / "materials");
         AssetPaths::SetRoot(root.string());
