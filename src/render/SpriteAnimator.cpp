@@ -320,19 +320,24 @@ db::Routine SpriteAnimator::PlayAnimation(const Animation* animation) {
                     }
                 }
             }
+            // A pass in which no entry waited would spin within one frame for ever, and a
+            // cue back to this animation would recurse; either way, let a frame pass first.
+            if (!waited) co_await db::NextFrame();
             if (!completionCue.empty()) {
                 ForcePlay(completionCue, loop, 0);
                 co_return;
             }
-            // A pass in which no entry waited would spin within one frame for ever.
-            if (!waited) co_await db::NextFrame();
         }
     }
 
+    bool waited = false;
     for (;;) {
         int count = static_cast<int>(animation->frames.size());
         if (!loop && currentFrame >= count - 1) {
             if (!completionCue.empty()) {
+                // Completing at once and cueing an animation that also completes at once
+                // (itself, say) would recurse without end: such a chain steps once a frame.
+                if (!waited) co_await db::NextFrame();
                 ForcePlay(completionCue, loop, 0);
             } else {
                 currentAnimation = nullptr;
@@ -342,6 +347,7 @@ db::Routine SpriteAnimator::PlayAnimation(const Animation* animation) {
         }
         if (timer < delay) {
             timer += FrameStep();
+            waited = true;
             co_await db::NextFrame();
             continue;
         }

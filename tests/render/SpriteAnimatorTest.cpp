@@ -158,6 +158,20 @@ TEST_F(AnimatorFixture, SequenceThatNeverWaitsDoesNotHangTheFrame) {
     EXPECT_TRUE(animator->Playing());
 }
 
+TEST_F(AnimatorFixture, AnimationsThatCueThemselvesWithoutWaitingStepOnceAFrame) {
+    Animation sequence = MakeAnimation("seq", 10, 8);
+    sequence.sequenceCode = "7";
+    sequence.cue = "seq";
+    Animation still = MakeAnimation("still", 10, 1);
+    still.cue = "still";
+    Make({sequence, still});
+    for (const char* name : {"seq", "still"}) {
+        animator->ForcePlay(name, false, 0); // used to recurse until the stack ran out
+        world.Frames(5, 0.1f);
+        EXPECT_TRUE(animator->IsPlaying(name)) << name;
+    }
+}
+
 TEST_F(AnimatorFixture, SlipPlayKeepsTheFrameOnlyFromRelatedAnimations) {
     Make({MakeAnimation("left", 10, 10), MakeAnimation("right", 10, 10), MakeAnimation("other", 10, 10)});
     animator->ForcePlay("left", true, 6);
