@@ -232,8 +232,7 @@ void Clips::RegisterAssetKind() {
 const AnimationClip* Clips::Find(std::string_view name) {
     auto& lib = Library();
     if (auto it = lib.find(name); it != lib.end()) return it->second.get();
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
-        name.find("..") != std::string_view::npos)
+    if (!AssetPaths::IsPlainName(name))
         return nullptr;
     std::string key(name);
     std::string file = AssetPaths::Resolve("animators/clips/" + key + ".json");

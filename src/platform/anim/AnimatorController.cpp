@@ -186,8 +186,7 @@ void AnimatorControllers::RegisterAssetKind() {
 const AnimatorController* AnimatorControllers::Find(std::string_view name) {
     auto& lib = Library();
     if (auto it = lib.find(name); it != lib.end()) return it->second.get();
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
-        name.find("..") != std::string_view::npos)
+    if (!AssetPaths::IsPlainName(name))
         return nullptr;
     std::string key(name);
     std::string file = AssetPaths::Resolve("animators/" + key + ".json");

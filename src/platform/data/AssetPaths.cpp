@@ -18,4 +18,9 @@ const std::string& Root() { return RootStorage(); }
 
 std::string Resolve(const std::string& relative) { return RootStorage() + "/" + relative; }
 
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
 } // namespace db::AssetPaths

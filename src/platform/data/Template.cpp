@@ -29,8 +29,7 @@ const Template* Templates::Find(const std::string& name) {
     auto it = lib.find(name);
     if (it != lib.end()) return it->second.get();
     // Names are plain file names; anything that could leave the folder is no template.
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find("..") != std::string::npos)
+    if (!AssetPaths::IsPlainName(name))
         return nullptr;
     std::string file = AssetPaths::Resolve("templates/" + name + ".json");
     if (!std::filesystem::exists(file)) return nullptr;

@@ -198,8 +198,7 @@ Material* Materials::Find(std::string_view name) {
     auto it = lib.find(name);
     if (it != lib.end()) return it->second.get();
     // Names are plain file names; anything that could leave the folder is no material.
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
-        name.find("..") != std::string_view::npos)
+    if (!AssetPaths::IsPlainName(name))
         return nullptr;
     std::string key(name);
     std::string file = AssetPaths::Resolve("materials/" + key + ".json");
