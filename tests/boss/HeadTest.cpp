@@ -67,8 +67,8 @@ TEST_P(HeadOffscreenDeath, APlainMooseDrownsOnlyWhereItCanBeSeen) {
     m.GetHead()->SetOxygen(0.0f);
     w.Step();
     EXPECT_EQ(m.IsDead(), c.dies);
-    if (!c.dies) EXPECT_LT(m.GetHead()->Oxygen(), 0.0f) << "the drain goes on below zero";
-    if (c.dies) EXPECT_EQ(m.GetHead()->Oxygen(), 0.0f) << "the body's death empties the head";
+    if (!c.dies) { EXPECT_LT(m.GetHead()->Oxygen(), 0.0f) << "the drain goes on below zero"; }
+    if (c.dies) { EXPECT_EQ(m.GetHead()->Oxygen(), 0.0f) << "the body's death empties the head"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeadOffscreenDeath,

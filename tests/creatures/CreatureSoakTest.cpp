@@ -76,9 +76,9 @@ TEST(CreatureSoak, EveryKindTogetherForAMinute) {
     ExpectEachOnce(p.nonActiveLegs, p.activeLegs, "leg");
     for (const Enemy* e : p.activeEnemies) EXPECT_TRUE(e->GetGameObject().ActiveSelf());
     for (const Jelly* j : p.activeJellies) {
-        if (j->Dragging()) EXPECT_TRUE(j->Dragging()->Owner().ActiveInHierarchy()) << "drags a pooled victim";
-        if (j->Grabbing()) EXPECT_TRUE(j->Grabbing()->Owner().ActiveInHierarchy()) << "holds a pooled victim";
-        if (j->HasHead()) EXPECT_EQ(j->GetHead()->Body(), j);
+        if (j->Dragging()) { EXPECT_TRUE(j->Dragging()->Owner().ActiveInHierarchy()) << "drags a pooled victim"; }
+        if (j->Grabbing()) { EXPECT_TRUE(j->Grabbing()->Owner().ActiveInHierarchy()) << "holds a pooled victim"; }
+        if (j->HasHead()) { EXPECT_EQ(j->GetHead()->Body(), j); }
     }
 }
 

@@ -66,7 +66,9 @@ TEST_P(Shaders, EveryMaterialAndKeywordCompilesAndDraws) {
                 ASSERT_TRUE(graphics->ReadPixels(pixels, size));
                 EXPECT_EQ(graphics->Stats().drawCalls, 1) << name;
                 // The wobble shows what lies behind it (black here); the others draw the quad.
-                if (!m.grabScreen) EXPECT_GT(pixels[(16 * 32 + 16) * 4], 100) << name;
+                if (!m.grabScreen) {
+                    EXPECT_GT(pixels[(16 * 32 + 16) * 4], 100) << name;
+                }
                 quad.SetSharedMaterial(nullptr);
             }
         EXPECT_EQ(log.Count(LogLevel::Error), 0);

@@ -47,7 +47,7 @@ TEST_P(ScriptedInput, GameReadsWhatTheScriptSays) {
     for (long frame = 0; frame <= last; ++frame) {
         input.BeginFrame(frame);
         for (const Reading& r : c.readings)
-            if (r.frame == frame) EXPECT_FLOAT_EQ(Read(r.what), r.expected) << c.name << ": " << r.what << " in frame " << frame;
+            if (r.frame == frame) { EXPECT_FLOAT_EQ(Read(r.what), r.expected) << c.name << ": " << r.what << " in frame " << frame; }
     }
 }
 

@@ -24,9 +24,10 @@ TEST_P(FallTest, VelocityAfterOneSecond) {
     for (int i = 0; i < 50; ++i) Step();
     EXPECT_NEAR(body.Velocity().y, c.expectedVelocityY, 0.02f);
     // The transform went where the body went: the sum of the step velocities.
-    if (c.expectedVelocityY != 0.0f)
+    if (c.expectedVelocityY != 0.0f) {
         EXPECT_GT(o.GetTransform().Position2D().y * c.expectedVelocityY, 0.0f) << "moved the other way";
-    if (c.expectedVelocityY != 0.0f) EXPECT_GT(std::abs(o.GetTransform().Position2D().y), 0.1f);
+    }
+    if (c.expectedVelocityY != 0.0f) { EXPECT_GT(std::abs(o.GetTransform().Position2D().y), 0.1f); }
 }
 
 // Drag divides the velocity by (1 + h drag) in each step, after gravity has been added.
