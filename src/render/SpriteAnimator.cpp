@@ -207,6 +207,14 @@ void SpriteAnimator::Show(const Animation& animation) {
     r->SetSprite(animation.frames[index].Get());
 }
 
+void SpriteAnimator::AdvanceAndShow(const Animation& animation) {
+    while (timer >= delay) {
+        timer -= delay;
+        NextFrame(animation);
+    }
+    Show(animation);
+}
+
 float SpriteAnimator::FrameStep() const { return GetScene().GetTime().DeltaTime() * speedMultiplier; }
 
 db::Routine SpriteAnimator::CueAnimation(std::string animationName, float minTime, float maxTime) {
@@ -311,11 +319,7 @@ db::Routine SpriteAnimator::PlayAnimation(const Animation* animation) {
                             co_await db::NextFrame();
                             continue;
                         }
-                        while (timer >= delay) {
-                            timer -= delay;
-                            NextFrame(*animation);
-                        }
-                        Show(*animation);
+                        AdvanceAndShow(*animation);
                         if (!forever && currentFrame >= end) break;
                     }
                 }
@@ -351,11 +355,7 @@ db::Routine SpriteAnimator::PlayAnimation(const Animation* animation) {
             co_await db::NextFrame();
             continue;
         }
-        while (timer >= delay) {
-            timer -= delay;
-            NextFrame(*animation);
-        }
-        Show(*animation);
+        AdvanceAndShow(*animation);
     }
 }
 

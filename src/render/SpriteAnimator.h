@@ -65,6 +65,8 @@ private:
     // One pass of the sequence code; false when an entry was malformed (logged).
     db::Routine RunSequence(const Animation* animation, bool* failed, bool* waited);
     void Show(const Animation& animation);
+    // Advances one frame per whole delay on the clock, then shows the frame reached.
+    void AdvanceAndShow(const Animation& animation);
     float FrameStep() const;
 
     bool playing = false;
