@@ -5,13 +5,17 @@
 // also names the busiest frame (most draw items). With --render-frame N it instead plays to
 // frame N and draws the 60 frames from there at 1280x720, with our renderer (every effect
 // on) and with SDL2's SDL_Renderer given the same triangles, textures and colours, and
-// prints both frame times, their ratio and our draw calls per frame.
+// prints both frame times, their ratio and our draw calls per frame (--render-shot FILE
+// keeps our last frame as a PNG, to look at).
 //
 // --record FILE keeps the autopilot's input; --input FILE replays it without the autopilot,
 // so the game's own frames are measured without the player program's work.
 //
 //   game_playthrough [--seed N] [--max-seconds S] [--frames N] [--record FILE | --input FILE]
-//                    [--trace-allocs K] [--render-frame N]
+//                    [--trace-allocs K] [--render-frame N [--render-shot FILE]] [--render-size]
+// --render-size plays at the rendering's 1280x720 without drawing: the game's view (and so
+// what is on screen and its busiest frame) follows the size, so a render run should start
+// from the busiest frame found at its own size.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -27,7 +31,6 @@
 #include <epoxy/gl.h>
 #include <execinfo.h>
 #include <linux/perf_event.h>
-#include <stb_image.h>
 #include <time.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -62,6 +65,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
 #include "progression/ProgressionHandler.h"
+#include "support/SdlReference.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -152,6 +156,7 @@ std::string WaveName(int index) {
 // The same frame as SDL_Renderer gets it: screen-pixel triangles per texture page.
 struct SdlItem {
     const db::Texture* texture;
+    bool additive;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
@@ -160,7 +165,7 @@ void Record(const db::RenderQueue& q, const glm::mat4& toClip, std::vector<SdlIt
     const auto& vertices = q.Vertices();
     const auto& indices = q.Indices();
     for (const db::DrawBatch& b : q.Batches()) {
-        SdlItem item{b.texture, {}, {}};
+        SdlItem item{b.texture, b.material->blend == db::BlendMode::Additive, {}, {}};
         std::vector<int> map(vertices.size(), -1);
         for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
             std::uint32_t v = indices[i];
@@ -182,63 +187,26 @@ void Record(const db::RenderQueue& q, const glm::mat4& toClip, std::vector<SdlIt
 }
 
 double SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kRenderSize.x, kRenderSize.y, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-    if (!renderer) {
-        std::printf("no SDL_Renderer: %s\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        return 0.0;
-    }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                             SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    std::vector<std::pair<const db::Texture*, SDL_Texture*>> pages;
-    auto pageOf = [&](const db::Texture* t) -> SDL_Texture* {
-        if (!t || t->File().empty()) return nullptr; // plain white, or made in memory (glyphs)
-        for (auto& [k, v] : pages)
-            if (k == t) return v;
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(t->File().c_str(), &w, &h, &n, 4);
-        SDL_Texture* tex = nullptr;
-        if (data) {
-            tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            SDL_UpdateTexture(tex, nullptr, data, w * 4);
-            SDL_SetTextureBlendMode(tex, premultiplied);
-            stbi_image_free(data);
-        }
-        pages.push_back({t, tex});
-        return tex;
-    };
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kRenderSize.x, kRenderSize.y);
+    SdlReference sdl(kRenderSize);
+    if (!sdl.Ok()) return 0.0;
+    SDL_Renderer* renderer = sdl.Renderer();
     int calls = 0;
     auto draw = [&](const std::vector<SdlItem>& frame) {
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetRenderDrawColor(renderer, 5, 20, 40, 255);
-        SDL_RenderClear(renderer);
+        sdl.BeginFrame();
         calls = 0;
         for (const SdlItem& item : frame) {
-            SDL_RenderGeometry(renderer, pageOf(item.texture), item.vertices.data(), int(item.vertices.size()),
+            SDL_SetRenderDrawBlendMode(renderer, sdl.Blending(item.additive));
+            SDL_RenderGeometry(renderer, sdl.Page(item.texture, item.additive), item.vertices.data(), int(item.vertices.size()),
                                item.indices.data(), int(item.indices.size()));
             ++calls;
         }
-        // Reading a pixel back waits until the frame is drawn, as glFinish does for ours.
-        Uint32 pixel;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        sdl.Finish();
     };
     draw(frames.front()); // loads the pages
     auto t0 = Clock::now();
     for (const auto& frame : frames) draw(frame);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / double(frames.size());
-    std::printf("SDL_Renderer (%s): %.3f ms per frame, %d geometry calls per frame\n", info.name, ms, calls);
-    for (auto& [k, v] : pages)
-        if (v) SDL_DestroyTexture(v);
-    SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    std::printf("SDL_Renderer (%s): %.3f ms per frame, %d geometry calls per frame\n", sdl.DriverName(), ms, calls);
     return ms;
 }
 
@@ -250,12 +218,20 @@ struct Args {
     long frames = -1;
     std::string record;
     std::string input;
+    std::string renderShot;
+    bool renderSize = false;
 };
 
 Args Parse(int argc, char** argv) {
     Args a;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--render-size") a.renderSize = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i];
+        if (k == "--render-size") {
+            --i; // a flag without a value
+            continue;
+        }
         if (k == "--seed") a.seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (k == "--max-seconds") a.maxSeconds = std::atof(argv[i + 1]);
         else if (k == "--trace-allocs") a.traceAllocs = std::atol(argv[i + 1]);
@@ -263,6 +239,7 @@ Args Parse(int argc, char** argv) {
         else if (k == "--frames") a.frames = std::atol(argv[i + 1]);
         else if (k == "--record") a.record = argv[i + 1];
         else if (k == "--input") a.input = argv[i + 1];
+        else if (k == "--render-shot") a.renderShot = argv[i + 1];
     }
     return a;
 }
@@ -302,7 +279,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<db::HeadlessContext> context;
     std::unique_ptr<db::Graphics> graphics;
-    glm::ivec2 size = args.renderFrame >= 0 ? kRenderSize : options.size;
+    glm::ivec2 size = args.renderFrame >= 0 || args.renderSize ? kRenderSize : options.size;
     {
         db::Scene scene;
         db::PhysicsWorld physics;
@@ -406,6 +383,15 @@ int main(int argc, char** argv) {
                 }
             }
             if (args.renderFrame >= 0 && frame >= args.renderFrame) {
+                if (sdlFrames.empty()) {
+                    // The first frame builds the shaders and uploads the pages; SDL_Renderer
+                    // gets the same warm-up below, so neither counts it.
+                    auto w0 = Clock::now();
+                    graphics->Render(scene.GetTime().GameTime());
+                    glFinish();
+                    std::printf("ours, first frame (shader builds, page uploads): %.3f ms\n",
+                                std::chrono::duration<double, std::milli>(Clock::now() - w0).count());
+                }
                 ui.Submit(scene, graphics->Overlay());
                 // The overlay is drawn and cleared by Render; keep a copy for SDL_Renderer.
                 db::RenderQueue overlay = graphics->Overlay();
@@ -451,6 +437,7 @@ int main(int argc, char** argv) {
             std::printf("busiest frame: %ld (%d draw items), %s\n", busiestFrame, busiestItems, busiestWave.c_str());
         } else if (!sdlFrames.empty()) {
             oursMs /= double(sdlFrames.size());
+            if (!args.renderShot.empty()) graphics->SaveScreenshot(args.renderShot);
             std::printf("ours: %.3f ms per frame at %dx%d, %d draw calls for %d items (frames %ld..%ld)\n", oursMs,
                         kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame);
             graphics.reset();

@@ -11,7 +11,6 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <stb_image.h>
 
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -23,6 +22,7 @@
 #include "platform/gfx/Material.h"
 #include "platform/gfx/SpriteRenderer.h"
 #include "platform/gfx/Texture.h"
+#include "support/SdlReference.h"
 
 namespace {
 
@@ -99,43 +99,15 @@ double OursSpritesPerMs(std::vector<Placed>& placed) {
 }
 
 double SdlSpritesPerMs(const std::vector<Placed>& placed) {
-    // Filtered like ours (SDL's default is nearest-pixel sampling, which looks blocky when turned).
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kSize.x, kSize.y, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-    if (!renderer) {
-        std::printf("no SDL_Renderer: %s\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        return 0.0;
-    }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    // The same premultiplied atlas pages, blended the same way.
-    SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                             SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    std::vector<std::pair<const db::Texture*, SDL_Texture*>> pages;
-    auto pageOf = [&](const db::Texture* t) -> SDL_Texture* {
-        for (auto& [k, v] : pages)
-            if (k == t) return v;
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(t->File().c_str(), &w, &h, &n, 4);
-        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        SDL_UpdateTexture(tex, nullptr, data, w * 4);
-        SDL_SetTextureBlendMode(tex, premultiplied);
-        stbi_image_free(data);
-        pages.push_back({t, tex});
-        return tex;
-    };
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kSize.x, kSize.y);
+    SdlReference sdl(kSize);
+    if (!sdl.Ok()) return 0.0;
+    SDL_Renderer* renderer = sdl.Renderer();
     const float pixelsPerUnit = float(kSize.y) / (2.0f * kOrtho);
     auto frame = [&](int f) {
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetRenderDrawColor(renderer, 5, 20, 40, 255);
-        SDL_RenderClear(renderer);
+        sdl.BeginFrame();
         for (const Placed& p : placed) {
             const db::Sprite& s = *p.sprite;
-            SDL_Texture* tex = pageOf(s.GetTexture());
+            SDL_Texture* tex = sdl.Page(s.GetTexture(), false);
             glm::vec4 r = s.TextureRect();
             int pageHeight = s.GetTexture()->Size().y;
             SDL_Rect src{int(r.x), pageHeight - int(r.y + r.w), int(r.z), int(r.w)};
@@ -147,20 +119,13 @@ double SdlSpritesPerMs(const std::vector<Placed>& placed) {
             SDL_SetTextureColorMod(tex, Uint8(p.tint.r * 255), Uint8(p.tint.g * 255), Uint8(p.tint.b * 255));
             SDL_RenderCopyExF(renderer, tex, &src, &dst, -(p.angle + p.spin * float(f) / 60.0f), &centre, SDL_FLIP_NONE);
         }
-        // Reading a pixel back waits until the frame is drawn, as glFinish does for ours.
-        Uint32 pixel;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        sdl.Finish();
     };
     for (int f = 0; f < 10; ++f) frame(f);
     auto t0 = Clock::now();
     for (int f = 0; f < kFrames; ++f) frame(f);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    std::printf("SDL_Renderer:  %d sprites x %d frames in %.1f ms (driver %s)\n", kSprites, kFrames, ms, info.name);
-    for (auto& [k, v] : pages) SDL_DestroyTexture(v);
-    SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    std::printf("SDL_Renderer:  %d sprites x %d frames in %.1f ms (driver %s)\n", kSprites, kFrames, ms, sdl.DriverName());
     return double(kSprites) * kFrames / ms;
 }
 

@@ -38,6 +38,18 @@ for s in $SEEDS; do
 done
 echo "median: $(sort -n "$WORK/speeds" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')x real time"
 
+# Wall times move by tens of percent on a shared machine; instructions do not. CALLGRIND=1
+# counts those of the scene's frames (start-up left out) under valgrind: about 40 s.
+if [ "${CALLGRIND:-0}" = 1 ] && command -v valgrind >/dev/null; then
+    echo
+    echo "== instructions per game frame (callgrind): seed 1, the first 240 game seconds with the autopilot"
+    rm -rf "$WORK/store"
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.out" --toggle-collect='db::Scene::Frame(float)' \
+        "$GAME" --headless --autopilot --seed 1 --store "$WORK/store" --game-seconds 240 >/dev/null 2>"$WORK/callgrind.log"
+    ir=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/callgrind.log")
+    echo "${ir:-?} instructions in 14400 frames: $(awk -v i="${ir:-0}" 'BEGIN { printf "%.0f", i / 14400 }') per frame"
+fi
+
 echo
 echo "== memory: peak resident memory of a playthrough (target: <= 150 MB)"
 echo "largest over the seeds: $(sort -n "$WORK/rss" | tail -1 | awk '{ printf "%.1f", $1 / 1024 }') MB"
@@ -49,11 +61,22 @@ $PIN "$BUILD/bench/game_playthrough" --seed 1 --record "$WORK/input.txt" | tee "
 frames=$(sed -n 's/^seed 1: \([0-9]*\) frames.*/\1/p' "$WORK/play")
 echo "-- the game alone, replaying that input"
 $PIN "$BUILD/bench/game_playthrough" --seed 1 --input "$WORK/input.txt" --frames "$frames" | tee "$WORK/replay"
-busiest=$(sed -n 's/^busiest frame: \([0-9]*\).*/\1/p' "$WORK/replay")
 
 echo
 echo "== rendering the busiest frames at 1280x720, ours against SDL_Renderer (target: ratio <= 1.0), draw calls (target: <= 20)"
-$PIN "$BUILD/bench/game_playthrough" --seed 1 --input "$WORK/input.txt" --render-frame "$((busiest > 30 ? busiest - 30 : 0))"
+# What is on screen follows the view's size, so the busiest frame is looked for with the
+# autopilot playing at the rendering's 1280x720 (input recorded in portrait would play
+# another game there). Both renderers draw in the same process, so llvmpipe's threads and
+# the core are the same for both: once on one core with llvmpipe drawing in one thread,
+# once free on all cores.
+drawn=$($PIN "$BUILD/bench/game_playthrough" --seed 1 --render-size | sed -n 's/^busiest frame: \([0-9]*\).*/\1/p')
+first=$((drawn > 30 ? drawn - 30 : 0))
+echo "busiest frame at 1280x720: $drawn"
+echo "-- one core, LP_NUM_THREADS=1"
+LP_NUM_THREADS=1 $PIN "$BUILD/bench/game_playthrough" --seed 1 --render-frame "$first"
+echo "-- all cores, llvmpipe's own thread count"
+"$BUILD/bench/game_playthrough" --seed 1 --render-frame "$first"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
 echo "== start-up (target: <= 0.5 s), median of 5, process start to exit after the first frame"

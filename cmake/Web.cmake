@@ -7,6 +7,21 @@ if(NOT EXISTS "${DEEPBREATH_WEB_ATLAS}/atlas.json")
 endif()
 
 set_target_properties(deepbreath PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+
+# Noto Sans CJK is 19 MB; the page carries its first three faces (Japanese, Korean,
+# Simplified Chinese, the ones assets/fonts/fonts.json names) with only the characters of
+# the text table and the scenes, a few hundred kilobytes.
+set(cjk_source /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
+set(cjk_font "${CMAKE_BINARY_DIR}/fonts/NotoSansCJK-Regular.ttc")
+file(GLOB cjk_texts "${PROJECT_SOURCE_DIR}/assets/texts/*.csv" "${PROJECT_SOURCE_DIR}/assets/scenes/*.json")
+add_custom_command(OUTPUT "${cjk_font}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/fonts"
+    COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/tools/web-cjk-font.py" "${cjk_source}" "${cjk_font}" 3 ${cjk_texts}
+    DEPENDS "${PROJECT_SOURCE_DIR}/tools/web-cjk-font.py" "${cjk_source}" ${cjk_texts}
+    COMMENT "Cutting Noto Sans CJK down to the game's characters"
+    VERBATIM)
+add_custom_target(web_cjk_font DEPENDS "${cjk_font}")
+add_dependencies(deepbreath web_cjk_font)
 set(shell "${PROJECT_SOURCE_DIR}/cmake/WebShell.html")
 set(library_funcs "${CMAKE_BINARY_DIR}/web-library-functions.json")
 file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
@@ -25,7 +40,9 @@ target_link_options(deepbreath PRIVATE
     "--preload-file=${PROJECT_SOURCE_DIR}/assets@/assets"
     "--preload-file=${DEEPBREATH_WEB_ATLAS}@/atlas"
     # The fonts the game takes from Debian's font packages, at the paths it looks for them.
-    # The CJK collection (about 19 MB) is left out to keep the download small.
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
-set_property(TARGET deepbreath APPEND PROPERTY LINK_DEPENDS "${shell}")
+    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    # The CJK collection cut down to the game's characters, where the font table looks for
+    # a copy beside the data.
+    "--preload-file=${cjk_font}@/assets/fonts/NotoSansCJK-Regular.ttc")
+set_property(TARGET deepbreath APPEND PROPERTY LINK_DEPENDS "${shell}" "${cjk_font}")

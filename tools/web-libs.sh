@@ -9,7 +9,7 @@ set -euo pipefail
 cache="$(realpath -m "$1")"
 src="$cache/src" prefix="$cache/prefix" stamps="$cache/stamps"
 mkdir -p "$src" "$prefix/include" "$stamps" "$cache/build"
-jobs="${DEEPBREATH_WEB_JOBS:-8}"
+jobs="${DEEPBREATH_WEB_JOBS:-$(nproc)}"
 
 fetch() { # package -> prints the unpacked source folder
     local package="$1"

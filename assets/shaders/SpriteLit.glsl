@@ -6,11 +6,21 @@
 // gets is the ambient level plus each light's soft fall-off, capped at "_MaxLight".
 // "_LitFactor" adds light of the sprite's own (a frog turning poisonous glows), "_Flash"
 // whitens it for a lightning flash, "_GlobalBrightness" and "_OverlayColor" as in Sprite.
-// TRANSLUCENT: the body grows see-through by "_EffectAmount", most in the hollow whose
-// centre and half size "_Center" gives (turned a quarter, as the game packs it) and towards
-// the middle of the sprite's rectangle "_Rect" in its texture.
+// Each sprite's own values come with its vertices, so that bodies share one material (and
+// its lights) and batch: aParams.x how see-through a TRANSLUCENT body is, aParams.y a flash
+// of its own (added to "_Flash").
+// TRANSLUCENT: the body grows see-through by aParams.x, most in its hollow (aLocal is given
+// in the hollow's frame: its centre at 0, its half size 1) and towards the middle of the
+// sprite's rectangle (aInRect).
 // SURFACE: above the water line ("_SurfaceHeight", its viewport height) sprites are in
 // daylight: unlit and unveiled.
+//
+// Light, veil, flash and see-through all change slowly across a sprite (the smallest light
+// is over a hundred pixels wide), so they are worked out per vertex of a grid of 32-pixel
+// cells (finer on small sprites, which carry lights of their own) and the pixel work is the
+// texture times a colour plus an offset, as in Sprite, and a half-step dither against
+// banding in the dark. Only the water line is found per pixel.
+//@grid 32
 //@default _GlobalBrightness 1
 //@default _OverlayColor 0 0 0 0
 //@default _MaxLight 4
@@ -20,36 +30,15 @@
 //@default _NormalizedScreenWidth 0.5625
 //@default _NormalizedScreenHeight 1
 //@default _Lights -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0
-//@default _EffectAmount 0
-//@default _Center 0 0 0 0
-//@default _Rect 0 0 1 1
 //@default _SurfaceHeight 2
 
 #ifdef VERTEX
-uniform mat4 _ViewProjection;
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
-out vec2 vUV;
-out vec4 vColor;
-out vec2 vLocal;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    vLocal = aLocal;
-    gl_Position = _ViewProjection * vec4(aPosition, 0.0, 1.0);
-}
-#endif
-
-#ifdef FRAGMENT
 #ifdef MANYLIGHTS
 #define LIGHT_COUNT 16
 #else
 #define LIGHT_COUNT 8
 #endif
-uniform sampler2D _MainTex;
-uniform vec4 _ScreenParams;
+uniform mat4 _ViewProjection;
 uniform vec4 _Lights[LIGHT_COUNT];
 uniform float _MaxLight;
 uniform float _Ambient;
@@ -59,23 +48,19 @@ uniform float _GlobalBrightness;
 uniform vec4 _OverlayColor;
 uniform float _LitFactor;
 uniform float _Flash;
-#ifdef TRANSLUCENT
-uniform float _EffectAmount;
-uniform vec4 _Center;
-uniform vec4 _Rect;
-#endif
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aInRect;
+layout(location = 5) in vec2 aParams;
+out vec2 vUV;
+out vec4 vScale;  // times the texel
+out vec3 vOffset; // times the texel's alpha: the veil (and the flash)
 #ifdef SURFACE
-uniform float _SurfaceHeight;
+out vec3 vDay;    // times the texel above the water line
+out vec3 vFlash;  // times the texel's alpha, above and below
 #endif
-in vec2 vUV;
-in vec4 vColor;
-in vec2 vLocal;
-layout(location = 0) out vec4 fragColor;
-
-float Dither() {
-    // Interleaved gradient noise: cheap, and even enough not to show a pattern.
-    return (fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5) / 255.0;
-}
 
 float LightAt(vec2 viewport) {
     // Viewport units to world units: the view is 10 × the normalised half sizes across.
@@ -93,24 +78,57 @@ float LightAt(vec2 viewport) {
 }
 
 void main() {
-    vec4 albedo = texture(_MainTex, vUV) * vec4(vColor.rgb * vColor.a, vColor.a);
+    vUV = aUV;
+    gl_Position = _ViewProjection * vec4(aPosition, 0.0, 1.0);
+    vec4 albedo = vec4(aColor.rgb * aColor.a, aColor.a);
 #ifdef TRANSLUCENT
-    vec2 inRect = (vUV - _Rect.xy) / max(_Rect.zw - _Rect.xy, vec2(1e-5));
-    vec2 hollowCentre = vec2(-_Center.y, _Center.x);
-    vec2 hollowExtent = max(vec2(_Center.w, _Center.z), vec2(1e-3));
-    float hollow = 1.0 - smoothstep(0.6, 1.0, length((vLocal - hollowCentre) / hollowExtent));
-    float middle = 1.0 - smoothstep(0.0, 0.7, length(inRect - 0.5) * 2.0);
-    float see = clamp(_EffectAmount, 0.0, 1.0) * clamp(0.35 + 0.45 * middle + 0.5 * hollow, 0.0, 0.92);
+    float hollow = 1.0 - smoothstep(0.6, 1.0, length(aLocal));
+    float middle = 1.0 - smoothstep(0.0, 0.7, length(aInRect - 0.5) * 2.0);
+    float see = clamp(aParams.x, 0.0, 1.0) * clamp(0.35 + 0.45 * middle + 0.5 * hollow, 0.0, 0.92);
     albedo *= 1.0 - see;
 #endif
-    vec2 viewport = gl_FragCoord.xy * _ScreenParams.zw;
-    vec3 lit = albedo.rgb * LightAt(viewport) * _GlobalBrightness;
-    lit = mix(lit, _OverlayColor.rgb * albedo.a, clamp(_OverlayColor.a, 0.0, 1.0));
+    vec2 viewport = gl_Position.xy / gl_Position.w * 0.5 + 0.5;
+    float veil = clamp(_OverlayColor.a, 0.0, 1.0);
+    vScale = vec4(albedo.rgb * (LightAt(viewport) * _GlobalBrightness * (1.0 - veil)), albedo.a);
+    vec3 flash = vec3(0.85, 0.92, 1.0) * (albedo.a * max(_Flash + aParams.y, 0.0) * 0.5);
 #ifdef SURFACE
-    float air = smoothstep(_SurfaceHeight - 0.002, _SurfaceHeight + 0.002, viewport.y);
-    lit = mix(lit, albedo.rgb * _GlobalBrightness, air);
+    vOffset = _OverlayColor.rgb * (veil * albedo.a);
+    vDay = albedo.rgb * _GlobalBrightness;
+    vFlash = flash;
+#else
+    vOffset = _OverlayColor.rgb * (veil * albedo.a) + flash;
 #endif
-    lit += vec3(0.85, 0.92, 1.0) * albedo.a * max(_Flash, 0.0) * 0.5;
-    fragColor = vec4(lit + Dither() * albedo.a, albedo.a);
+}
+#endif
+
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+#ifdef SURFACE
+uniform vec4 _ScreenParams;
+uniform float _SurfaceHeight;
+#endif
+in vec2 vUV;
+in vec4 vScale;
+in vec3 vOffset;
+#ifdef SURFACE
+in vec3 vDay;
+in vec3 vFlash;
+#endif
+layout(location = 0) out vec4 fragColor;
+
+float Dither() {
+    // Interleaved gradient noise: cheap, and even enough not to show a pattern.
+    return (fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5) / 255.0;
+}
+
+void main() {
+    vec4 t = texture(_MainTex, vUV);
+    vec3 lit = t.rgb * vScale.rgb + t.a * vOffset;
+#ifdef SURFACE
+    float air = smoothstep(_SurfaceHeight - 0.002, _SurfaceHeight + 0.002, gl_FragCoord.y * _ScreenParams.w);
+    lit = mix(lit, t.rgb * vDay, air) + t.a * vFlash;
+#endif
+    float a = t.a * vScale.a;
+    fragColor = vec4(lit + Dither() * a, a);
 }
 #endif

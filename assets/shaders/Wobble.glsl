@@ -1,7 +1,16 @@
 // The underwater distortion: what has been drawn so far ("_GrabTexture") is sampled a
 // little off each pixel's own position, the offset a sum of slow crossing waves. "_BumpAmt"
 // is the strength (0.1 calm, 1 when the swimmer drowns), "_Speed" how fast the waves run,
-// "_BumpOffset" (0..1) scrolls them. The sprite's alpha fades the effect out at its edges.
+// "_BumpOffset" (0..1) scrolls them. The sprite's alpha fades the effect out at its edges;
+// with the keyword SOLID the sprite is a plain square (the view-wide wobbler) and only the
+// colour's alpha counts, which saves a texture read per pixel.
+// It moves the picture by at most 0.015 of the view (at full strength), so the renderer may
+// leave it out where only the plain background lies within that reach.
+// The shortest wave is some eighty pixels long, so the offset is worked out per vertex of a
+// grid of 16-pixel cells (about a pixel off when drowning, a tenth of one when calm); the
+// pixel work is two texture reads.
+//@grid 16
+//@displaces 0.016
 //@default _BumpAmt 0.1
 //@default _Speed 0.15
 //@default _BumpOffset 0
@@ -9,42 +18,48 @@
 
 #ifdef VERTEX
 uniform mat4 _ViewProjection;
+uniform float _Time;
+uniform float _BumpAmt;
+uniform float _Speed;
+uniform float _BumpOffset;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 out vec2 vUV;
-out vec4 vColor;
-out vec2 vWorld;
+out float vAlpha;
+out vec2 vScreen; // the grab's coordinates of this point
+out vec2 vOffset; // where to read instead, at full mask
 void main() {
     vUV = aUV;
-    vColor = aColor;
-    vWorld = aPosition;
+    vAlpha = aColor.a;
     gl_Position = _ViewProjection * vec4(aPosition, 0.0, 1.0);
+    vScreen = gl_Position.xy / gl_Position.w * 0.5 + 0.5;
+    float t = _Time * _Speed * 6.2831853 + _BumpOffset * 6.2831853;
+    vec2 p = aPosition;
+    vec2 offset = vec2(sin(p.y * 1.7 + t * 3.0) + 0.5 * sin(p.y * 3.9 - p.x * 1.3 + t * 5.0),
+                       cos(p.x * 1.9 - t * 2.0) + 0.5 * sin(p.x * 4.3 + p.y * 1.1 + t * 4.0));
+    // At 1 the picture moves by up to about a hundredth and a half of the view.
+    vOffset = offset * (_BumpAmt * 0.01);
 }
 #endif
 
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
 uniform sampler2D _GrabTexture;
-uniform vec4 _ScreenParams;
-uniform float _Time;
-uniform float _BumpAmt;
-uniform float _Speed;
-uniform float _BumpOffset;
 in vec2 vUV;
-in vec4 vColor;
-in vec2 vWorld;
+in float vAlpha;
+in vec2 vScreen;
+in vec2 vOffset;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    float mask = texture(_MainTex, vUV).a * vColor.a;
-    float t = _Time * _Speed * 6.2831853 + _BumpOffset * 6.2831853;
-    vec2 p = vWorld;
-    vec2 offset = vec2(sin(p.y * 1.7 + t * 3.0) + 0.5 * sin(p.y * 3.9 - p.x * 1.3 + t * 5.0),
-                       cos(p.x * 1.9 - t * 2.0) + 0.5 * sin(p.x * 4.3 + p.y * 1.1 + t * 4.0));
-    // At 1 the picture moves by up to about a hundredth and a half of the view.
-    vec2 uv = gl_FragCoord.xy * _ScreenParams.zw + offset * (_BumpAmt * 0.01 * mask);
-    vec4 behind = texture(_GrabTexture, clamp(uv, vec2(0.0), vec2(1.0)));
+#ifdef SOLID
+    float mask = vAlpha;
+#else
+    float mask = texture(_MainTex, vUV).a * vAlpha;
+#endif
+    // The grab clamps to its edges, so reading past them repeats the border.
+    vec4 behind = texture(_GrabTexture, vScreen + vOffset * mask);
     fragColor = vec4(behind.rgb, 1.0) * mask;
 }
 #endif

@@ -63,14 +63,13 @@ glm::vec2 Normalized(glm::vec2 v) {
 }
 
 // Every live jellyfish on screen (or just off it, about to come in).
-std::vector<const Jelly*> VisibleJellies(const View& view) {
-    std::vector<const Jelly*> out;
+void VisibleJellies(const View& view, std::vector<const Jelly*>& out) {
+    out.clear();
     const ProgressionHandler* p = ProgressionHandler::instance;
-    if (!p) return out;
+    if (!p) return;
     for (const auto* list : {&p->activeJellies, &p->activePoisonJellies})
         for (const Jelly* j : *list)
             if (j && Shown(*j) && !j->IsDead() && view.Contains(Pos(*j), -1.5f)) out.push_back(j);
-    return out;
 }
 
 long ResidentKB() {
@@ -163,7 +162,9 @@ Autopilot::Decision Autopilot::Decide() const {
     const View view = CurrentView();
     const glm::vec2 me = Pos(*zunn);
     const float air = zunn->maxOxygen > 0.0f ? zunn->oxygen / zunn->maxOxygen : 1.0f;
-    const std::vector<const Jelly*> jellies = VisibleJellies(view);
+    // The lists live in the autopilot between frames, so that deciding needs no heap.
+    std::vector<const Jelly*>& jellies = scratch.jellies;
+    VisibleJellies(view, jellies);
 
     // Danger: a push away from every jellyfish close by, stronger the closer it is.
     glm::vec2 flee{0.0f};
@@ -188,7 +189,8 @@ Autopilot::Decision Autopilot::Decide() const {
     };
 
     // Air: the nearest air bubble in view; the surface when it is in view and no bubble is.
-    std::vector<glm::vec2> airBubbles;
+    std::vector<glm::vec2>& airBubbles = scratch.airBubbles;
+    airBubbles.clear();
     if (const BubbleGenerator* g = BubbleGenerator::instance)
         for (const auto* list : {&g->activeBubbles, &g->activeBigBubbles})
             for (const Bubble* b : *list)
@@ -239,7 +241,8 @@ Autopilot::Decision Autopilot::Decide() const {
     // one with least air) past a bubble: the swimmer passes beside it, the frog behind
     // swims through it.
     if (!haveGoal && progression) {
-        std::vector<glm::vec2> loose;
+        std::vector<glm::vec2>& loose = scratch.looseFrogs;
+        loose.clear();
         const Frog* neediest = nullptr;
         for (const Frog* f : progression->activeFrogs) {
             if (!f || !Shown(*f) || f->IsDead() || f->IsAscending() || f->IsGrabbed() || f->IsDragged() ||

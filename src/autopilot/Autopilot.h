@@ -19,6 +19,8 @@
 
 namespace deepbreath {
 
+class Jelly;
+
 class Autopilot : public db::Component {
 public:
     // Seconds between taps on the menus; the splash's fades ignore faster ones anyway.
@@ -70,6 +72,13 @@ private:
     bool strokeHeld = false;
     bool submitHeld = false;
     std::vector<LoopFigures> loops;
+    // What Decide looks at, kept so that it reuses the storage every frame.
+    struct Seen {
+        std::vector<const Jelly*> jellies;
+        std::vector<glm::vec2> airBubbles;
+        std::vector<glm::vec2> looseFrogs;
+    };
+    mutable Seen scratch;
 };
 
 } // namespace deepbreath

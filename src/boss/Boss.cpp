@@ -85,9 +85,11 @@ void Boss::Awake() {
     headsLostTotal = 0;
     jellies.clear();
     if (db::SpriteRenderer* sr = sprite.Get()) {
-        if (const db::Sprite* s = sr->GetSprite()) sr->GetMaterial()->SetVector("_Rect", s->UVRect());
         translucentEffect = sr->GetComponent<TranslucentEffect>();
     }
+    // The places its heads sit on take them in the fight: room for each now.
+    for (const auto& place : frogPositions)
+        if (db::Transform* t = place.Get()) t->ReserveChildren(t->ChildCount() + 1);
     // Dormant until the progression wakes it at the bottom of the level.
     GetGameObject().SetActive(false);
 }
@@ -173,7 +175,7 @@ void Boss::Update() {
         if (!cycle.empty()) {
             waveIndex += 1;
             if (waveIndex >= static_cast<int>(cycle.size())) waveIndex = 0;
-            StartRoutine(ReviveEnemies(cycle[static_cast<size_t>(waveIndex)]));
+            StartRoutine(ReviveEnemies(&cycle[static_cast<size_t>(waveIndex)]));
         }
     }
     db::Transform* p = pivot.Get();
@@ -185,11 +187,11 @@ void Boss::Update() {
     if (translucentEffect && p) translucentEffect->SetEffectAmount((p->LocalScale().x - At(sizes, 0, 1.0f)) * 1.5f + 0.3f);
 }
 
-db::Routine Boss::ReviveEnemies(BossWave wave) {
+db::Routine Boss::ReviveEnemies(const BossWave* wave) {
     reviving = true;
     co_await db::WaitSeconds(2.0f);
     bool started = false;
-    for (EnemyType entry : wave.enemies) {
+    for (EnemyType entry : wave->enemies) {
         if (entry == EnemyType::Jelly) {
             StartRoutine(SummonJelly());
             started = true;
@@ -284,7 +286,7 @@ db::Routine Boss::Revenge() {
     }
     const int revenge = headsLost - 1;
     if (revenge >= 0 && revenge < static_cast<int>(revengeWaves.size()))
-        StartRoutine(ReviveEnemies(revengeWaves[static_cast<size_t>(revenge)]));
+        StartRoutine(ReviveEnemies(&revengeWaves[static_cast<size_t>(revenge)]));
     waveIndex = 0;
 }
 

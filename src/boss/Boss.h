@@ -97,7 +97,8 @@ private:
     void SpawnHeads();
     float Heave() const;
     bool Usable(const Jelly& j) const;
-    db::Routine ReviveEnemies(BossWave wave);
+    // The wave is one of this boss's own, which stay as loaded: not copied for each revive.
+    db::Routine ReviveEnemies(const BossWave* wave);
     db::Routine ReviveMoose(Jelly* moose);
     db::Routine SummonJelly();
     db::Routine DamageRoutine();

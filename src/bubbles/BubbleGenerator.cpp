@@ -47,6 +47,24 @@ void BubbleGenerator::Fields(db::FieldVisitor& v) {
     db::Field(v, "introFrequency", introFrequency);
     db::Field(v, "poisonParticleColor", poisonParticleColor);
     db::Field(v, "warningParticles", warningParticles);
+    db::Field(v, "reserveBubbles", reserveBubbles);
+    db::Field(v, "reserveBigBubbles", reserveBigBubbles);
+    db::Field(v, "reservePoisonBubbles", reservePoisonBubbles);
+    db::Field(v, "reserveBigPoisonBubbles", reserveBigPoisonBubbles);
+    db::Field(v, "reserveSmallParticles", reserveSmallParticles);
+    db::Field(v, "reserveBigParticles", reserveBigParticles);
+}
+
+void BubbleGenerator::FillReserves() {
+    auto fill = [this](db::TemplateReserve& reserve, const db::AssetRef<db::Template>& tmpl, int count) {
+        if (tmpl) reserve.Fill(GetScene(), *tmpl.Get(), count);
+    };
+    fill(bubbleReserve, bubbleTemplate, reserveBubbles);
+    fill(bigBubbleReserve, bigBubbleTemplate, reserveBigBubbles);
+    fill(poisonBubbleReserve, poisonBubbleTemplate, reservePoisonBubbles);
+    fill(bigPoisonBubbleReserve, bigPoisonBubbleTemplate, reserveBigPoisonBubbles);
+    fill(smallParticleReserve, bubbleParticleTemplate, reserveSmallParticles);
+    fill(bigParticleReserve, bigBubbleParticleTemplate, reserveBigParticles);
 }
 
 void BubbleGenerator::Awake() {
@@ -54,6 +72,7 @@ void BubbleGenerator::Awake() {
     instance = this;
     // No stream bubble until a wave or the intro hands over a setting.
     UpdateFrequency(FrequencySetting(0.0f, std::numeric_limits<float>::infinity(), 0.0f));
+    FillReserves();
 }
 
 void BubbleGenerator::OnDestroy() {
@@ -73,6 +92,10 @@ void BubbleGenerator::UpdateFrequency(const FrequencySetting& freq) {
 }
 
 void BubbleGenerator::Update() {
+    // One reserved bubble or burst a frame wakes up, so that none wakes in a busy frame.
+    for (db::TemplateReserve* r : {&bubbleReserve, &bigBubbleReserve, &poisonBubbleReserve, &bigPoisonBubbleReserve,
+                                   &smallParticleReserve, &bigParticleReserve})
+        if (r->WakeOne(GetScene())) break;
     if (!spawningRandom) return;
     timer -= GetScene().GetTime().DeltaTime();
     if (timer > 0.0f) return;
@@ -121,12 +144,12 @@ Bubble* BubbleGenerator::SpawnBubble(const glm::vec3& pos, bool big, bool poison
     return b;
 }
 
-Bubble* BubbleGenerator::Take(std::vector<Bubble*>& pool, std::vector<Bubble*>& active,
+Bubble* BubbleGenerator::Take(std::vector<Bubble*>& pool, std::vector<Bubble*>& active, db::TemplateReserve& reserve,
                               const db::AssetRef<db::Template>& tmpl) {
     Bubble* b = nullptr;
     if (pool.empty()) {
         if (!tmpl) return nullptr;
-        b = db::Instantiate(GetScene(), *tmpl.Get()).GetComponent<Bubble>();
+        b = reserve.Take(GetScene(), *tmpl.Get()).GetComponent<Bubble>();
         if (!b) return nullptr;
     } else {
         b = pool.front();
@@ -137,13 +160,15 @@ Bubble* BubbleGenerator::Take(std::vector<Bubble*>& pool, std::vector<Bubble*>& 
     return b;
 }
 
-Bubble* BubbleGenerator::GetBubble() { return Take(nonActiveBubbles, activeBubbles, bubbleTemplate); }
-Bubble* BubbleGenerator::GetBigBubble() { return Take(nonActiveBigBubbles, activeBigBubbles, bigBubbleTemplate); }
+Bubble* BubbleGenerator::GetBubble() { return Take(nonActiveBubbles, activeBubbles, bubbleReserve, bubbleTemplate); }
+Bubble* BubbleGenerator::GetBigBubble() {
+    return Take(nonActiveBigBubbles, activeBigBubbles, bigBubbleReserve, bigBubbleTemplate);
+}
 Bubble* BubbleGenerator::GetPoisonBubble() {
-    return Take(nonActivePoisonBubbles, activePoisonBubbles, poisonBubbleTemplate);
+    return Take(nonActivePoisonBubbles, activePoisonBubbles, poisonBubbleReserve, poisonBubbleTemplate);
 }
 Bubble* BubbleGenerator::GetBigPoisonBubble() {
-    return Take(nonActiveBigPoisonBubbles, activeBigPoisonBubbles, bigPoisonBubbleTemplate);
+    return Take(nonActiveBigPoisonBubbles, activeBigPoisonBubbles, bigPoisonBubbleReserve, bigPoisonBubbleTemplate);
 }
 
 bool BubbleGenerator::BeginReturn(Bubble& bubble, const char* trigger, const glm::vec3& target) {
@@ -203,9 +228,9 @@ db::Routine BubbleGenerator::SpawnParticleRoutine(bool big, glm::vec3 pos, db::T
     db::Color tint = poison ? poisonParticleColor : db::Color::White();
     p->startColor = tint.WithAlpha(p->startColor.a);
     if (big) {
-        std::vector<db::ParticleSystem*> systems;
-        p->GetGameObject().GetComponentsInChildren(systems, true);
-        for (db::ParticleSystem* s : systems) s->startColor = tint.WithAlpha(s->startColor.a);
+        tintedSystems.clear();
+        p->GetGameObject().GetComponentsInChildren(tintedSystems, true);
+        for (db::ParticleSystem* s : tintedSystems) s->startColor = tint.WithAlpha(s->startColor.a);
     }
     p->Play();
     co_await db::WaitSeconds(big ? bigBubbleParticleDuration : bubbleParticleDuration);
@@ -222,7 +247,8 @@ db::ParticleSystem* BubbleGenerator::GetBubbleParticle(bool big) {
         pool.erase(pool.begin());
         return p;
     }
-    return db::Instantiate(GetScene(), *tmpl.Get()).GetComponentInChildren<db::ParticleSystem>(true);
+    db::TemplateReserve& reserve = big ? bigParticleReserve : smallParticleReserve;
+    return reserve.Take(GetScene(), *tmpl.Get()).GetComponentInChildren<db::ParticleSystem>(true);
 }
 
 Bubble* BubbleGenerator::GetClosestBubble(const glm::vec3& pos, bool /*ignoreAbove*/) const {

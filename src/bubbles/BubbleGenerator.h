@@ -15,6 +15,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Template.h"
+#include "platform/data/TemplateReserve.h"
 
 namespace db {
 class ParticleSystem;
@@ -60,6 +61,14 @@ public:
     FrequencySetting introFrequency;
     db::Color poisonParticleColor;
     db::Ref<db::ParticleSystem> warningParticles;
+    // Bubbles and burst effects made while the level loads, enough for the most a
+    // playthrough has in the water at once: a pool that runs dry takes one of these.
+    int reserveBubbles = 0;
+    int reserveBigBubbles = 0;
+    int reservePoisonBubbles = 0;
+    int reserveBigPoisonBubbles = 0;
+    int reserveSmallParticles = 0;
+    int reserveBigParticles = 0;
 
     // The queues are vectors taken from the front: a few dozen entries at most, and once
     // they have grown, cycling bubbles through them never touches the heap.
@@ -117,9 +126,18 @@ public:
     void Update() override;
 
 private:
-    Bubble* Take(std::vector<Bubble*>& pool, std::vector<Bubble*>& active,
+    Bubble* Take(std::vector<Bubble*>& pool, std::vector<Bubble*>& active, db::TemplateReserve& reserve,
                  const db::AssetRef<db::Template>& tmpl);
     bool BeginReturn(Bubble& bubble, const char* trigger, const glm::vec3& target);
+    void FillReserves();
+
+    db::TemplateReserve bubbleReserve;
+    db::TemplateReserve bigBubbleReserve;
+    db::TemplateReserve poisonBubbleReserve;
+    db::TemplateReserve bigPoisonBubbleReserve;
+    db::TemplateReserve smallParticleReserve;
+    db::TemplateReserve bigParticleReserve;
+    std::vector<db::ParticleSystem*> tintedSystems; // kept between bursts, so a burst needs no heap
 };
 
 } // namespace deepbreath

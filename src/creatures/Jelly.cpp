@@ -40,6 +40,7 @@ void Jelly::Awake() {
     translucentEffect = GetComponent<TranslucentEffect>();
     hitter = GetComponent<DamageTrigger>();
     if (lightSource) startIntensity = LightIntensity();
+    GetTransform().ReserveChildren(GetTransform().ChildCount() + 1); // the head it may carry
 }
 
 void Jelly::Fields(db::FieldVisitor& v) {

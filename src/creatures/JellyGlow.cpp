@@ -30,7 +30,7 @@ void Jelly::SetLightIntensity(float intensity) {
 }
 
 void Jelly::SetMaterialFlash(float amount) {
-    if (sprite) sprite->GetMaterial()->SetFloat("_Flash", amount);
+    if (sprite) sprite->vertexParams.y = amount; // its own flash, on the shared body material
 }
 
 void Jelly::SetFlashFx(bool on) {

@@ -86,6 +86,7 @@ void GameManager::Fields(db::FieldVisitor& v) {
     db::Field(v, "optionsMenu", optionsMenu);
     db::Field(v, "languageMenu", languageMenu);
     db::Field(v, "moreOptionsMenu", moreOptionsMenu);
+    db::Field(v, "controlsMenu", controlsMenu);
     db::Field(v, "s_pause", s_pause);
     db::Field(v, "s_unpause", s_unpause);
     db::Field(v, "s_fade", s_fade);
@@ -129,8 +130,12 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     quickStart = false;
     SetOrientation(StoredOrientation());
+    // The native size is kept upright, as a phone reports it, so that the resolution steps
+    // turn it the right way whichever way the device itself stands.
     if (orientation == db::ScreenOrientation::LandscapeLeft)
         originalRes = glm::vec2(static_cast<float>(db::Screen::Height()), static_cast<float>(db::Screen::Width()));
+    else
+        originalRes = glm::vec2(static_cast<float>(db::Screen::Width()), static_cast<float>(db::Screen::Height()));
     db::Screen::ConfineCursor(true);
     StartRoutine(SplashRoutine());
 }
@@ -153,11 +158,12 @@ void GameManager::Update() {
             Pause();
         } else if (!db::Input::LastControllerIsKeyboard() ||
                    (!ObjectActiveInHierarchy(languageMenu) && !ObjectActiveInHierarchy(optionsMenu) &&
-                    !ObjectActiveInHierarchy(moreOptionsMenu))) {
+                    !ObjectActiveInHierarchy(moreOptionsMenu) && !ObjectActiveInHierarchy(controlsMenu))) {
             Unpause();
         } else {
             HideLanguages();
             HideMoreOptions();
+            HideControls();
             HideOptions();
         }
     }
@@ -193,6 +199,9 @@ void GameManager::Pause() {
     paused = true;
     GetScene().GetTime().SetTimeScale(0.0f);
     SetObjectActive(pauseCanvas, true);
+    // The options' own sub-panels close with them, or they would open over the main menu.
+    SetObjectActive(moreOptionsMenu, false);
+    SetObjectActive(controlsMenu, false);
     HideOptions();
     SetObjectActive(ingameCanvas, false);
     if (db::Button* restart = restartButton.Get()) restart->interactable = WaveIsCurrent();
@@ -375,6 +384,8 @@ void GameManager::RegisterMenuMethods() {
     M::Register<G>("ToggleRumble", &G::ToggleRumble);
     M::Register<G>("DisplayMoreOptions", &G::DisplayMoreOptions);
     M::Register<G>("HideMoreOptions", &G::HideMoreOptions);
+    M::Register<G>("DisplayControls", &G::DisplayControls);
+    M::Register<G>("HideControls", &G::HideControls);
     M::RegisterWith<G>("SetOrientation", [](G& g, const db::UiArgument& a) {
         g.SetOrientation(a.intValue == 1 ? db::ScreenOrientation::LandscapeLeft : db::ScreenOrientation::Portrait);
     });

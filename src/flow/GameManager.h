@@ -13,7 +13,8 @@
 //   GameManagerSave.cpp      saved progress and statistics
 //   GameManagerSequences.cpp splash, intro, brightness screen, completion, ending
 //   GameManagerOptions.cpp   pause panels, resolution, frame rate, orientation, the
-//                            player's volumes, shake, flashes and fullscreen
+//                            player's volumes, shake, flashes and fullscreen; the
+//                            controls panel is flow/ControlsMenu.h
 //   GameManagerDebug.cpp     debug menu
 #include <span>
 #include <string>
@@ -116,6 +117,7 @@ public:
     db::Ref<db::GameObject> optionsMenu;
     db::Ref<db::GameObject> languageMenu;
     db::Ref<db::GameObject> moreOptionsMenu; // the player's settings, opened from the options
+    db::Ref<db::GameObject> controlsMenu;    // the controls (flow/ControlsMenu.h), opened from the options
     db::CanvasGroup* fadeCanvasGroup = nullptr;
     db::Transform* fadeCanvasRotator = nullptr;
     db::CanvasGroup* endingCanvasGroup = nullptr;
@@ -192,6 +194,9 @@ public:
     // The panel of the player's settings, in place of the options panel and back.
     void DisplayMoreOptions();
     void HideMoreOptions();
+    // The controls panel, in place of the options panel and back.
+    void DisplayControls();
+    void HideControls();
     void HideLanguages();
     void ToggleResolution();
     void SetResolution(Resolution res);

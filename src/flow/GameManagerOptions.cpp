@@ -47,6 +47,17 @@ void GameManager::HideMoreOptions() {
     SetActive(optionsMenu, true);
 }
 
+void GameManager::DisplayControls() {
+    SetActive(optionsMenu, false);
+    SetActive(controlsMenu, true);
+}
+
+void GameManager::HideControls() {
+    if (!controlsMenu || !controlsMenu->ActiveSelf()) return;
+    SetActive(controlsMenu, false);
+    SetActive(optionsMenu, true);
+}
+
 void GameManager::DisplayLanguages() {
     SetActive(mainPauseMenu, false);
     SetActive(languageMenu, true);
@@ -135,10 +146,15 @@ void GameManager::ToggleRumble() {
     RefreshOptionsUI();
 }
 
+// Before the player has chosen, and always where the device decides (a browser), the
+// device's own way up: a desktop window or a browser held sideways starts in landscape
+// instead of being turned upright at the splash.
 db::ScreenOrientation GameManager::StoredOrientation() {
     db::KeyValueStore* store = db::KeyValueStore::Current();
-    return store && store->GetInt(StoreKeys::Orientation, 0) == 1 ? db::ScreenOrientation::LandscapeLeft
-                                                                   : db::ScreenOrientation::Portrait;
+    if (!store || !store->HasKey(StoreKeys::Orientation) || db::Screen::DeviceDecidesOrientation())
+        return db::Screen::GetOrientation();
+    return store->GetInt(StoreKeys::Orientation, 0) == 1 ? db::ScreenOrientation::LandscapeLeft
+                                                         : db::ScreenOrientation::Portrait;
 }
 
 void GameManager::RefreshOptionsUI() {

@@ -1,5 +1,6 @@
 #include "flow/RegisterFlow.h"
 
+#include "flow/ControlsMenu.h"
 #include "flow/GameManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/UiMethods.h"
@@ -8,7 +9,9 @@ namespace deepbreath {
 
 void RegisterFlowComponents() {
     db::ComponentRegistry::Register<GameManager>("GameManager");
+    db::ComponentRegistry::Register<ControlsMenu>("ControlsMenu");
     GameManager::RegisterMenuMethods();
+    ControlsMenu::RegisterMenuMethods();
 }
 
 } // namespace deepbreath

@@ -16,7 +16,7 @@ void LocalizationFile::LocalizationData::Fields(db::FieldVisitor& v) {
 
 void LocalizationFile::Fields(db::FieldVisitor& v) { db::Field(v, "localizationData", localizationData); }
 
-std::string LocalizationFile::Get(const std::string& key, int language) const {
+const std::string& LocalizationFile::Get(const std::string& key, int language) const {
     if (language < 0 || static_cast<size_t>(language) >= localizationData.size()) return key;
     for (const LocalizationItem& item : localizationData[static_cast<size_t>(language)].items)
         if (item.key == key && !item.value.empty()) return item.value;

@@ -36,8 +36,9 @@ public:
 
     void Fields(db::FieldVisitor& v);
 
-    // The text of the key in the language, or the key when there is none.
-    std::string Get(const std::string& key, int language) const;
+    // The text of the key in the language, or the key itself when there is none (so the
+    // result lives as long as the table or the key does).
+    const std::string& Get(const std::string& key, int language) const;
 
     // Replaces the whole table with the source's content. Lines with fewer than the eleven
     // fields are reported as errors naming `sourceName` and the line number, and what they

@@ -52,7 +52,7 @@ LocalizationManager* LocalizationManager::Instance() {
     return instance;
 }
 
-std::string LocalizationManager::Get(const std::string& key) {
+const std::string& LocalizationManager::Get(const std::string& key) {
     const LocalizationManager* m = Instance();
     return m ? m->file.Get(key, static_cast<int>(m->currentLanguage)) : key;
 }

@@ -36,8 +36,9 @@ public:
 
     // The manager, found in the current scene when none has registered yet (or null).
     static LocalizationManager* Instance();
-    // The key's text in the current language; the key itself without a manager or text.
-    static std::string Get(const std::string& key);
+    // The key's text in the current language; the key itself without a manager or text
+    // (so the result lives as long as the table or the key does).
+    static const std::string& Get(const std::string& key);
     // The font for the current language (null without a manager).
     static db::Font* GetCurrentFont();
 

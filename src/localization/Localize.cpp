@@ -7,15 +7,13 @@ namespace deepbreath {
 
 namespace {
 // Underscores hold words together: they become no-break spaces (U+00A0).
-std::string WithNoBreakSpaces(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
+void WithNoBreakSpaces(const std::string& s, std::string& out) {
+    out.clear();
     for (char c : s)
         if (c == '_')
             out += "\xC2\xA0";
         else
             out += c;
-    return out;
 }
 } // namespace
 
@@ -32,7 +30,12 @@ void Localize::OnDisable() {
 }
 
 void Localize::UpdateLanguage() {
-    if (text) text->SetText(WithNoBreakSpaces(LocalizationManager::Get(key)));
+    if (!text) return;
+    // Panels show their texts again each time they open: the same text, so it is kept
+    // rather than replaced by an equal copy.
+    static std::string shown;
+    WithNoBreakSpaces(LocalizationManager::Get(key), shown);
+    if (text->text != shown) text->SetText(shown);
 }
 
 } // namespace deepbreath

@@ -21,27 +21,37 @@ namespace {
 
 void SetBossFlash(Boss* boss, float amount) {
     if (!boss) return;
-    if (db::SpriteRenderer* sr = boss->sprite.Get()) sr->GetMaterial()->SetFloat("_Flash", amount);
+    if (db::SpriteRenderer* sr = boss->sprite.Get()) sr->vertexParams.y = amount; // its own flash, on the shared body material
 }
 
 } // namespace
 
 void ProgressionHandler::ShakeScreen(const ScreenShake& shake, float magnitude) {
-    ScreenShake copy = ScreenShake::StartedFrom(shake, GetScene().GetTime().GameTime());
+    // A running shake copies its curves; one that ended lends its storage to the next, so
+    // that shaking needs no heap once a few shakes have run at the same time.
+    ScreenShake copy;
+    if (!spareShakes.empty()) {
+        copy = std::move(spareShakes.back());
+        spareShakes.pop_back();
+    }
+    ScreenShake::StartFrom(copy, shake, GetScene().GetTime().GameTime());
     // The player's shake strength scales every shake, including its stored strength.
     copy.magnitude = magnitude * PlayerSettings::ShakeScale();
-    StartRoutine(RunShake(copy));
+    currentShakes.push_back(std::move(copy));
+    const ScreenShake& started = currentShakes.back();
+    StartRoutine(RunShake(started.startTime, started.duration, started.magnitude));
 }
 
-db::Routine ProgressionHandler::RunShake(ScreenShake shake) {
-    currentShakes.push_back(shake);
-    co_await db::WaitSeconds(shake.duration);
+db::Routine ProgressionHandler::RunShake(float startTime, float duration, float magnitude) {
+    co_await db::WaitSeconds(duration);
     // Shakes that share start, length and strength end together, so any of them may go.
-    auto same = [&shake](const ScreenShake& s) {
-        return s.startTime == shake.startTime && s.duration == shake.duration && s.magnitude == shake.magnitude;
+    auto same = [&](const ScreenShake& s) {
+        return s.startTime == startTime && s.duration == duration && s.magnitude == magnitude;
     };
     auto it = std::find_if(currentShakes.begin(), currentShakes.end(), same);
-    if (it != currentShakes.end()) currentShakes.erase(it);
+    if (it == currentShakes.end()) co_return;
+    spareShakes.push_back(std::move(*it));
+    currentShakes.erase(it);
 }
 
 glm::vec3 ProgressionHandler::ShakeOffset() const {
@@ -100,8 +110,8 @@ void ProgressionHandler::UpdateFlash() {
 
 void ProgressionHandler::KillAllJellies() {
     const glm::vec2 epicenter = boss ? boss->GetTransform().Position2D() : glm::vec2(0.0f);
-    const std::vector<Jelly*> plain(activeJellies);
-    for (Jelly* jelly : plain) {
+    jelliesToClear.assign(activeJellies.begin(), activeJellies.end());
+    for (Jelly* jelly : jelliesToClear) {
         if (Head* head = jelly->GetHead()) {
             jelly->Die(false);
             head->InstantDeath();
@@ -110,8 +120,8 @@ void ProgressionHandler::KillAllJellies() {
             jelly->Explode();
         }
     }
-    const std::vector<Jelly*> poisonous(activePoisonJellies);
-    for (Jelly* jelly : poisonous) {
+    jelliesToClear.assign(activePoisonJellies.begin(), activePoisonJellies.end());
+    for (Jelly* jelly : jelliesToClear) {
         if (jelly->HasHead()) {
             jelly->Die(false);
             jelly->Bounce(epicenter, 1.0f);

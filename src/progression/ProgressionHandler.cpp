@@ -92,6 +92,11 @@ void ProgressionHandler::Fields(db::FieldVisitor& v) {
     db::Field(v, "flash", flash);
     db::Field(v, "flashStreaks", flashStreaks);
     db::Field(v, "cameraDist", cameraDist);
+    db::Field(v, "reserveJellies", reserveJellies);
+    db::Field(v, "reservePoisonJellies", reservePoisonJellies);
+    db::Field(v, "reserveFrogs", reserveFrogs);
+    db::Field(v, "reserveHeads", reserveHeads);
+    db::Field(v, "reserveLegs", reserveLegs);
 }
 
 void ProgressionHandler::Awake() {
@@ -113,6 +118,7 @@ void ProgressionHandler::Awake() {
     if (boss) bossWave = &boss->GetGameObject().AddComponent<Wave>();
 
     CaptureFlashStreaks();
+    FillReserves();
 }
 
 ProgressionHandler::~ProgressionHandler() {
@@ -175,6 +181,7 @@ void ProgressionHandler::PlaceFlashAtBoss() {
 }
 
 void ProgressionHandler::Update() {
+    WakeReserve();
     const float dt = GetScene().GetTime().DeltaTime();
     const float h = cam ? cam->orthographicSize : 0.0f;
 

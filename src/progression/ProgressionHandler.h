@@ -14,7 +14,6 @@
 //                           queries on creatures (creatures engineer)
 //   ProgressionEffects.cpp  ShakeScreen, ShakeOffset, Flash, UpdateFlash, KillAllJellies
 //                           (creatures engineer)
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Template.h"
+#include "platform/data/TemplateReserve.h"
 #include "progression/ScreenShake.h"
 #include "progression/Wave.h"
 
@@ -94,20 +94,33 @@ public:
     int lastJellyDepth = 0;
     int lastFrogDepth = -20;
     float cameraDist = 2.5f;
+    // Creatures made while the level loads, enough for the largest crowd of a playthrough:
+    // a pool that runs dry then takes one of these instead of building it mid-wave.
+    int reserveJellies = 0;
+    int reservePoisonJellies = 0;
+    int reserveFrogs = 0;
+    int reserveHeads = 0;
+    int reserveLegs = 0;
     bool cameraMoving = true;
     glm::vec3 camPos{0.0f};
     db::Camera* cam = nullptr;
     std::vector<ScreenShake> currentShakes;
-    std::deque<Jelly*> nonActiveJellies;
+    std::vector<ScreenShake> spareShakes; // ended ones, whose curves' storage is reused
+    std::vector<Jelly*> nonActiveJellies;
     std::vector<Jelly*> activeJellies;
-    std::deque<Jelly*> nonActivePoisonJellies;
+    std::vector<Jelly*> nonActivePoisonJellies;
     std::vector<Jelly*> activePoisonJellies;
-    std::deque<Frog*> nonActiveFrogs;
+    std::vector<Frog*> nonActiveFrogs;
     std::vector<Frog*> activeFrogs;
-    std::deque<Head*> nonActiveHeads;
+    std::vector<Head*> nonActiveHeads;
     std::vector<Head*> activeHeads;
-    std::deque<JellyLeg*> nonActiveLegs;
+    std::vector<JellyLeg*> nonActiveLegs;
     std::vector<JellyLeg*> activeLegs;
+    // What a clearing goes through while the lists above change under it; kept, so that
+    // clearing the field allocates nothing.
+    std::vector<Jelly*> jelliesToClear;
+    std::vector<JellyLeg*> legsToClear;
+    std::vector<Frog*> frogsToClear;
     std::vector<db::Color> flashStreakColors;
     bool frogSpawnSide = false;
 
@@ -148,10 +161,11 @@ public:
     // Run-report figures: waves triggered (not skipped) and stopping waves finished.
     int WavesTriggeredCount() const { return wavesTriggeredCount; }
     int WavesFinishedCount() const { return wavesFinishedCount; }
-    // Every creature the pools hold, in play or waiting; it grows only with the largest
-    // crowd a wave has needed.
+    // Every creature the pools hold, in play, waiting or still in reserve; it grows only
+    // when a wave needs a larger crowd than the reserves were made for.
     size_t PoolSize() const {
-        return nonActiveJellies.size() + nonActivePoisonJellies.size() + nonActiveFrogs.size() +
+        return jellyReserve.Size() + poisonJellyReserve.Size() + frogReserve.Size() + headReserve.Size() +
+               legReserve.Size() + nonActiveJellies.size() + nonActivePoisonJellies.size() + nonActiveFrogs.size() +
                nonActiveHeads.size() + nonActiveLegs.size() + activeJellies.size() + activePoisonJellies.size() +
                activeFrogs.size() + activeHeads.size() + activeLegs.size();
     }
@@ -185,7 +199,7 @@ public:
     void UpdateFlash();
 
 private:
-    db::Routine RunShake(ScreenShake shake);
+    db::Routine RunShake(float startTime, float duration, float magnitude);
     void CollectWaves();
     void Descend(float dt);
     void ScanWaves();
@@ -194,8 +208,16 @@ private:
     void AttachFlashToCamera();
     void PlaceFlashAtBoss();
     void CaptureFlashStreaks();
+    void FillReserves();
+    // One reserved creature a frame wakes up, so that none wakes in a busy frame.
+    void WakeReserve();
     db::Transform& BossGrandparent() const;
 
+    db::TemplateReserve jellyReserve;
+    db::TemplateReserve poisonJellyReserve;
+    db::TemplateReserve frogReserve;
+    db::TemplateReserve headReserve;
+    db::TemplateReserve legReserve;
     Wave* currentWave = nullptr;
     Wave* lastWave = nullptr;
     bool gameCompleted = false;

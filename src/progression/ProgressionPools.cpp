@@ -31,20 +31,24 @@ template <class T, class C> void Remove(C& c, const T* item) {
     c.erase(std::remove(c.begin(), c.end(), item), c.end());
 }
 
-template <class T> T* Dequeue(std::deque<T*>& queue) {
+// The queues are vectors: a deque drops and takes a block every few dozen returns, and
+// they hold a few dozen at most, so moving them up by one costs less than that.
+template <class T> T* Dequeue(std::vector<T*>& queue) {
     if (queue.empty()) return nullptr;
     T* item = queue.front();
-    queue.pop_front();
+    queue.erase(queue.begin());
     return item;
 }
 
-// A new instance of the template with its T; a template without one is bad data.
-template <class T> T* MakeFrom(db::Scene& scene, const db::AssetRef<db::Template>& tmpl, const char* field) {
+// An instance of the template with its T, from the reserve while it lasts; a template
+// without one is bad data.
+template <class T>
+T* MakeFrom(db::Scene& scene, db::TemplateReserve& reserve, const db::AssetRef<db::Template>& tmpl, const char* field) {
     if (!tmpl) {
         db::Log::Error("ProgressionHandler: {} is not set; no creature made", field);
         return nullptr;
     }
-    db::GameObject& object = db::Instantiate(scene, *tmpl.Get());
+    db::GameObject& object = reserve.Take(scene, *tmpl.Get());
     T* component = object.GetComponent<T>();
     if (!component) {
         db::Log::Error("ProgressionHandler: template '{}' ({}) has no {} on its root", tmpl.Get()->Name(),
@@ -72,14 +76,47 @@ glm::vec3 RulePoint(const db::Camera* cam, const Wave::SpecificSpawnRule& rule) 
 
 } // namespace
 
+void ProgressionHandler::FillReserves() {
+    auto fill = [this](db::TemplateReserve& reserve, const db::AssetRef<db::Template>& tmpl, int count) {
+        if (tmpl) reserve.Fill(GetScene(), *tmpl.Get(), count);
+    };
+    fill(jellyReserve, jellyTemplate, reserveJellies);
+    fill(poisonJellyReserve, poisonJellyTemplate, reservePoisonJellies);
+    fill(frogReserve, frogTemplate, reserveFrogs);
+    fill(headReserve, headTemplate, reserveHeads);
+    fill(legReserve, legTemplate, reserveLegs);
+    // Every list a creature can be on takes room for the whole reserve now, so the busiest
+    // wave does not grow one the first time it is reached.
+    auto room = [](auto& active, auto& inactive, int count) {
+        const size_t n = static_cast<size_t>(std::max(count, 0));
+        active.reserve(std::max(active.capacity(), n));
+        inactive.reserve(std::max(inactive.capacity(), n));
+    };
+    room(activeJellies, nonActiveJellies, reserveJellies);
+    room(activePoisonJellies, nonActivePoisonJellies, reservePoisonJellies);
+    room(activeFrogs, nonActiveFrogs, reserveFrogs);
+    room(activeHeads, nonActiveHeads, reserveHeads);
+    room(activeLegs, nonActiveLegs, reserveLegs);
+    activeEnemies.reserve(static_cast<size_t>(std::max(reserveJellies + reservePoisonJellies + reserveFrogs, 0)));
+    jelliesToClear.reserve(static_cast<size_t>(std::max(reserveJellies + reservePoisonJellies, 0)));
+    legsToClear.reserve(static_cast<size_t>(std::max(reserveLegs, 0)));
+    frogsToClear.reserve(static_cast<size_t>(std::max(reserveFrogs, 0)));
+}
+
+void ProgressionHandler::WakeReserve() {
+    for (db::TemplateReserve* r : {&jellyReserve, &poisonJellyReserve, &frogReserve, &headReserve, &legReserve})
+        if (r->WakeOne(GetScene())) return;
+}
+
 Jelly* ProgressionHandler::CreateJelly(bool head, bool poison, const Wave::SpecificSpawnRule* spawnRule) {
-    std::deque<Jelly*>& queue = poison ? nonActivePoisonJellies : nonActiveJellies;
+    std::vector<Jelly*>& queue = poison ? nonActivePoisonJellies : nonActiveJellies;
     std::vector<Jelly*>& active = poison ? activePoisonJellies : activeJellies;
     Jelly* jelly = Dequeue(queue);
     if (jelly) {
         jelly->Restart();
     } else {
-        jelly = MakeFrom<Jelly>(GetScene(), poison ? poisonJellyTemplate : jellyTemplate,
+        jelly = MakeFrom<Jelly>(GetScene(), poison ? poisonJellyReserve : jellyReserve,
+                                poison ? poisonJellyTemplate : jellyTemplate,
                                 poison ? "poisonJellyTemplate" : "jellyTemplate");
         if (!jelly) return nullptr;
         SetSortingOrder(jelly->GetGameObject(), lastJellyDepth);
@@ -109,7 +146,7 @@ Frog* ProgressionHandler::CreateFrog(bool fromBelow, const Wave::SpecificSpawnRu
     if (frog) {
         frog->Restart();
     } else {
-        frog = MakeFrom<Frog>(GetScene(), frogTemplate, "frogTemplate");
+        frog = MakeFrom<Frog>(GetScene(), frogReserve, frogTemplate, "frogTemplate");
         if (!frog) return nullptr;
         SetSortingOrder(frog->GetGameObject(), lastFrogDepth);
         lastFrogDepth += 1;
@@ -142,7 +179,7 @@ Head* ProgressionHandler::CreateHead(db::Transform& body) {
     if (head)
         head->Restart();
     else
-        head = MakeFrom<Head>(GetScene(), headTemplate, "headTemplate");
+        head = MakeFrom<Head>(GetScene(), headReserve, headTemplate, "headTemplate");
     if (!head) return nullptr;
     SetSortingOrder(head->GetGameObject(), -2);
     head->GetTransform().SetParent(&body);
@@ -157,7 +194,7 @@ JellyLeg* ProgressionHandler::CreateLeg(const glm::vec3& pos, float spread, bool
     if (leg)
         leg->Restart();
     else
-        leg = MakeFrom<JellyLeg>(GetScene(), legTemplate, "legTemplate");
+        leg = MakeFrom<JellyLeg>(GetScene(), legReserve, legTemplate, "legTemplate");
     if (!leg) return nullptr;
     leg->SetColor(poison);
     AddOnce(activeLegs, leg);
@@ -195,16 +232,16 @@ void ProgressionHandler::ReturnLeg(JellyLeg& leg) {
 }
 
 void ProgressionHandler::KillAllEnemies() {
-    std::vector<Jelly*> jellies(activeJellies);
-    jellies.insert(jellies.end(), activePoisonJellies.begin(), activePoisonJellies.end());
-    const std::vector<JellyLeg*> legs(activeLegs);
-    const std::vector<Frog*> frogs(activeFrogs);
-    for (Jelly* jelly : jellies) {
+    jelliesToClear.assign(activeJellies.begin(), activeJellies.end());
+    jelliesToClear.insert(jelliesToClear.end(), activePoisonJellies.begin(), activePoisonJellies.end());
+    legsToClear.assign(activeLegs.begin(), activeLegs.end());
+    frogsToClear.assign(activeFrogs.begin(), activeFrogs.end());
+    for (Jelly* jelly : jelliesToClear) {
         ReturnJelly(*jelly);
         if (Head* head = jelly->GetHead()) ReturnHead(*head);
     }
-    for (JellyLeg* leg : legs) ReturnLeg(*leg);
-    for (Frog* frog : frogs) ReturnFrog(*frog);
+    for (JellyLeg* leg : legsToClear) ReturnLeg(*leg);
+    for (Frog* frog : frogsToClear) ReturnFrog(*frog);
 }
 
 bool ProgressionHandler::AnyEnemiesLeft() const {

@@ -6,16 +6,15 @@
 
 namespace deepbreath {
 
-ScreenShake ScreenShake::StartedFrom(const ScreenShake& settings, double gameTime) {
-    ScreenShake copy;
-    copy.startTime = static_cast<float>(gameTime);
-    copy.duration = settings.duration;
-    copy.hardPower = settings.hardPower;
-    copy.hardOverTime = settings.hardOverTime;
-    copy.softPower = settings.softPower;
-    copy.softSpeed = settings.softSpeed;
-    copy.softOverTime = settings.softOverTime;
-    return copy;
+void ScreenShake::StartFrom(ScreenShake& running, const ScreenShake& settings, double gameTime) {
+    running.startTime = static_cast<float>(gameTime);
+    running.magnitude = 0.0f;
+    running.duration = settings.duration;
+    running.hardPower = settings.hardPower;
+    running.hardOverTime = settings.hardOverTime;
+    running.softPower = settings.softPower;
+    running.softSpeed = settings.softSpeed;
+    running.softOverTime = settings.softOverTime;
 }
 
 glm::vec3 ScreenShake::Offset(double gameTime) const {

@@ -13,8 +13,9 @@ namespace deepbreath {
 class ScreenShake {
 public:
     ScreenShake() = default;
-    // A running copy of `settings` that starts now (curves are shared by value).
-    static ScreenShake StartedFrom(const ScreenShake& settings, double gameTime);
+    // Makes `running` a copy of `settings` that starts now (curves are copied by value, into
+    // the storage `running` already has where it suffices).
+    static void StartFrom(ScreenShake& running, const ScreenShake& settings, double gameTime);
 
     // The camera offset this shake adds at `gameTime`; draws its jitter from the shared
     // random source in the order x, y, z.

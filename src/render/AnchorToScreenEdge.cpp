@@ -1,5 +1,6 @@
 #include "render/AnchorToScreenEdge.h"
 
+#include "platform/core/Transform.h"
 #include "platform/gfx/Camera.h"
 
 std::span<const db::EnumEntry> db::EnumTraits<deepbreath::AnchorToScreenEdge::Mode>::Entries() {
@@ -19,8 +20,16 @@ void AnchorToScreenEdge::Update() {
     if (!cam) return;
     float halfWidth = cam->orthographicSize * cam->Aspect();
     float x = cam->GetTransform().Position().x + (mode == Mode::right ? halfWidth : -halfWidth) + offset;
-    glm::vec3 p = GetTransform().Position();
-    GetTransform().SetPosition({x, p.y, p.z});
+    // The view sinks, it does not pan: while the edge and everything placing this object
+    // stay as they were, it is where it was put, and the trip up the parent chain and back
+    // would only cost time.
+    db::Transform& t = GetTransform();
+    if (placed && x == placedX && t.ChainStamp() == placedStamp) return;
+    glm::vec3 p = t.Position();
+    if (p.x != x) t.SetPosition({x, p.y, p.z});
+    placed = true;
+    placedX = x;
+    placedStamp = t.ChainStamp();
 }
 
 } // namespace deepbreath

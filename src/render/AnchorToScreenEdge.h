@@ -1,5 +1,7 @@
 #pragma once
 // Keeps an object on the left or right edge of the view, whatever the screen's shape.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 
@@ -13,6 +15,12 @@ public:
 
     void Update() override;
     void Fields(db::FieldVisitor& v) override;
+
+private:
+    // Where it was last put, and the placement stamp of its chain just after.
+    bool placed = false;
+    float placedX = 0.0f;
+    std::uint64_t placedStamp = 0;
 };
 
 } // namespace deepbreath

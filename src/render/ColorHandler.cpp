@@ -113,13 +113,24 @@ void ColorHandler::Update() {
     float d = cam && maxDepth != 0.0f ? -cam->GetTransform().Position().y / maxDepth : 0.0f;
     fogColor = db::Lerp(topC, bottomC, backgroundCurve.Evaluate(d));
     if (cam) cam->backgroundColor = fogColor;
+    // Only this handler sets these properties, so a value it gave already still stands:
+    // while the camera rests nothing is set (nor uploaded again by the renderer).
     for (MaterialSetting& s : fogColorOverlay) {
         float a = s.intensity + d * s.intensityDepthAdd;
         fogColor.a = a;
-        if (db::Material* m = s.material.Get()) m->SetColor("_OverlayColor", {fogColor.r, fogColor.g, fogColor.b, a});
+        db::Material* m = s.material.Get();
+        if (!m) continue;
+        db::Color c{fogColor.r, fogColor.g, fogColor.b, a};
+        if (m == s.appliedTo && c.ToVec4() == s.applied) continue;
+        m->SetColor("_OverlayColor", c);
+        s.appliedTo = m;
+        s.applied = c.ToVec4();
     }
-    for (auto& m : materialsForBrightnessControl)
-        if (m) m->SetFloat("_GlobalBrightness", brightnessAdjust);
+    if (brightnessAdjust != brightnessApplied) brightnessAppliedCount = 0;
+    for (size_t i = brightnessAppliedCount; i < materialsForBrightnessControl.size(); ++i)
+        if (db::Material* m = materialsForBrightnessControl[i].Get()) m->SetFloat("_GlobalBrightness", brightnessAdjust);
+    brightnessApplied = brightnessAdjust;
+    brightnessAppliedCount = materialsForBrightnessControl.size();
 }
 
 } // namespace deepbreath

@@ -21,6 +21,9 @@ public:
         db::AssetRef<db::Material> material;
         float intensity = 0.0f;
         float intensityDepthAdd = 0.2f;
+        // What Update last gave the material, so an unchanged colour is not set again.
+        const db::Material* appliedTo = nullptr;
+        glm::vec4 applied{0.0f};
         void Fields(db::FieldVisitor& v);
     };
 
@@ -58,6 +61,10 @@ public:
 
 private:
     db::Routine FadeInContinueButton();
+
+    // The brightness the first `brightnessAppliedCount` materials of the list were given.
+    float brightnessApplied = 0.0f;
+    size_t brightnessAppliedCount = 0;
 };
 
 } // namespace deepbreath

@@ -83,10 +83,18 @@ void LightManager::Update() {
             m->EnableKeyword("MANYLIGHTS");
         else
             m->DisableKeyword("MANYLIGHTS");
-        m->SetVectorArray("_Lights", rects);
-        m->SetFloat("_MaxLight", setting.maxLight);
-        m->SetFloat("_NormalizedScreenHeight", h / 5.0f);
-        m->SetFloat("_NormalizedScreenWidth", w / 5.0f);
+        if (setting.placesOf != m->Id()) {
+            using Type = db::Material::PropertyType;
+            setting.lightsPlace = m->PropertyPlace("_Lights", Type::VectorArray);
+            setting.maxLightPlace = m->PropertyPlace("_MaxLight", Type::Float);
+            setting.heightPlace = m->PropertyPlace("_NormalizedScreenHeight", Type::Float);
+            setting.widthPlace = m->PropertyPlace("_NormalizedScreenWidth", Type::Float);
+            setting.placesOf = m->Id();
+        }
+        m->SetVectorArrayAt(setting.lightsPlace, rects);
+        m->SetFloatAt(setting.maxLightPlace, setting.maxLight);
+        m->SetFloatAt(setting.heightPlace, h / 5.0f);
+        m->SetFloatAt(setting.widthPlace, w / 5.0f);
     }
 }
 

@@ -23,6 +23,11 @@ public:
         db::AssetRef<db::Material> material;
         float maxLight = 4.0f;
         void Fields(db::FieldVisitor& v);
+
+        // The places of the properties set every update, in the material they were found in
+        // (by its id, which a material copied over it changes).
+        std::uint64_t placesOf = 0;
+        size_t lightsPlace = 0, maxLightPlace = 0, heightPlace = 0, widthPlace = 0;
     };
 
     static LightManager* instance;

@@ -1,9 +1,9 @@
 #include "render/TranslucentEffect.h"
 
+#include <algorithm>
+
 #include "platform/core/Fields.h"
 #include "platform/gfx/SpriteRenderer.h"
-#include "platform/gfx/Texture.h"
-#include "render/ColorHandler.h"
 
 std::span<const db::EnumEntry> db::EnumTraits<deepbreath::Jelly::Rotation>::Entries() {
     static const db::EnumEntry entries[] = {{"jelly", 0}, {"dragging", 1}, {"moose", 2}};
@@ -20,17 +20,12 @@ void TranslucentEffect::Fields(db::FieldVisitor& v) {
 
 void TranslucentEffect::Awake() {
     rend = GetComponent<db::SpriteRenderer>();
-    if (!rend) return;
-    db::Material* own = rend->GetMaterial();
-    if (ColorHandler* colors = ColorHandler::Instance()) {
-        colors->AddMaterialToBrightnessControl(own);
-        colors->AddToFogColorOverlay(own);
-    }
+    if (rend) rend->vertexParams.x = effectAmount;
 }
 
 void TranslucentEffect::SetEffectAmount(float amount) {
     effectAmount = amount;
-    if (rend) rend->GetMaterial()->SetFloat("_EffectAmount", amount);
+    if (rend) rend->vertexParams.x = amount;
 }
 
 glm::vec4 TranslucentEffect::CenterValue() const {
@@ -44,11 +39,13 @@ glm::vec4 TranslucentEffect::CenterValue() const {
     }
 }
 
+glm::vec4 TranslucentEffect::HollowFrame() const {
+    glm::vec4 c = CenterValue();
+    return {-c.y, c.x, std::max(c.w, 1e-3f), std::max(c.z, 1e-3f)};
+}
+
 void TranslucentEffect::LateUpdate() {
-    if (!rend) return;
-    db::Material* m = rend->GetMaterial();
-    m->SetVector("_Center", CenterValue());
-    if (const db::Sprite* sprite = rend->GetSprite()) m->SetVector("_Rect", sprite->UVRect());
+    if (rend) rend->localFrame = HollowFrame();
 }
 
 } // namespace deepbreath

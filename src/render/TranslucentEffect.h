@@ -1,8 +1,9 @@
 #pragma once
-// The see-through look of jellyfish and the boss: how translucent the body is
-// ("_EffectAmount") and a hollow rectangle inside the sprite ("_Center", "_Rect") turned to
-// match how the creature is carried. The renderer gets its own material, which joins the
-// brightness control and the fog overlay.
+// The see-through look of jellyfish and the boss: how translucent the body is and a hollow
+// inside the sprite turned to match how the creature is carried. Both go to the renderer's
+// vertex values (vertexParams.x, localFrame), not to a material of its own, so that every
+// body draws with the shared body material: the lights, fog and brightness the game gives
+// it, and one draw call for the bodies of a wave.
 #include <glm/vec2.hpp>
 
 #include "creatures/Jelly.h"
@@ -25,8 +26,11 @@ public:
 
     void SetEffectAmount(float amount);
     void SetRotation(int rot) { rotation = static_cast<Jelly::Rotation>(rot); }
-    // "_Center" for the current rotation.
+    // The hollow for the current rotation, packed a quarter-turn as the game keeps it:
+    // (centre y, -centre x, half size y, half size x) for a carried jelly.
     glm::vec4 CenterValue() const;
+    // The hollow in the sprite's frame, unpacked: centre xy, half size zw (never zero).
+    glm::vec4 HollowFrame() const;
 
     void Awake() override;
     void LateUpdate() override;

@@ -48,10 +48,15 @@ void WigglingSprite::OnDestroy() {
 void WigglingSprite::DoUpdate() {
     float t = static_cast<float>(GetScene().GetTime().GameTime());
     auto sway = [t](float rand, float duration, float maxAngle) {
-        return duration != 0.0f ? std::sin((t + rand * 2.0f * db::kPi) / duration) * maxAngle : 0.0f;
+        return duration != 0.0f && maxAngle != 0.0f ? std::sin((t + rand * 2.0f * db::kPi) / duration) * maxAngle : 0.0f;
     };
-    glm::vec3 euler(sway(randX, actualDurationX, maxAngleX), sway(randY, actualDurationY, maxAngleY),
-                    sway(randZ, actualDurationZ, maxAngleZ));
+    float z = sway(randZ, actualDurationZ, maxAngleZ);
+    // Most sway in the plane only; a turn about z alone is what the full Euler turn gives then.
+    if (maxAngleX == 0.0f && maxAngleY == 0.0f) {
+        trans->SetLocalRotation(baseRot * db::RotationZ(z));
+        return;
+    }
+    glm::vec3 euler(sway(randX, actualDurationX, maxAngleX), sway(randY, actualDurationY, maxAngleY), z);
     trans->SetLocalRotation(baseRot * db::FromEuler(euler));
 }
 

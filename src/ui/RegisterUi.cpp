@@ -6,6 +6,7 @@
 #include "ui/FPSCounter.h"
 #include "ui/HighlightFix.h"
 #include "ui/RingsButton.h"
+#include "ui/ScaleOnAspect.h"
 #include "ui/TouchReceptor.h"
 #include "ui/WebLink.h"
 
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<TouchReceptor>("TouchReceptor");
     ComponentRegistry::Register<WebLink>("WebLink");
     ComponentRegistry::Register<FPSCounter>("FPSCounter");
+    ComponentRegistry::Register<ScaleOnAspect>("ScaleOnAspect");
     UiMethods::Register<RingsButton>("Select", &RingsButton::Select);
     UiMethods::Register<RingsButton>("Deselect", &RingsButton::Deselect);
     UiMethods::Register<RingsButton>("Click", &RingsButton::Click);

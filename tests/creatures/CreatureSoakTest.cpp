@@ -11,7 +11,7 @@
 namespace deepbreath::testing {
 namespace {
 
-template <class T> void ExpectEachOnce(const std::deque<T*>& queue, const std::vector<T*>& active, const char* kind) {
+template <class T> void ExpectEachOnce(const std::vector<T*>& queue, const std::vector<T*>& active, const char* kind) {
     std::set<T*> seen;
     for (T* t : queue) {
         EXPECT_TRUE(seen.insert(t).second) << kind << " queued twice";

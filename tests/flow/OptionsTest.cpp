@@ -117,6 +117,36 @@ TEST(Options, TheStoredOrientationIsAppliedAtStart) {
     EXPECT_EQ(s.manager->originalRes, glm::vec2(720.0f, 1280.0f)) << "the native size, read across";
 }
 
+// Whichever way the device stands, the screen follows the orientation in use, the native
+// size is kept upright, and the resolution the intro applies keeps that orientation.
+TEST(Options, TheOrientationAtStartComesFromTheStoreElseFromTheDevice) {
+    struct Case {
+        int width, height;
+        int stored; // -1: nothing stored yet
+        db::ScreenOrientation expected;
+    };
+    const db::ScreenOrientation P = db::ScreenOrientation::Portrait, L = db::ScreenOrientation::LandscapeLeft;
+    const Case cases[] = {
+        {720, 1280, -1, P}, {1280, 720, -1, L}, {720, 1280, 1, L},
+        {1280, 720, 0, P},  {1280, 720, 1, L},  {720, 1280, 0, P},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " stored " << c.stored);
+        SpineOptions o = WithManager();
+        o.screenWidth = c.width;
+        o.screenHeight = c.height;
+        if (c.stored >= 0) o.storedInts = {{StoreKeys::Orientation, c.stored}};
+        SpineScene s(o);
+        s.Step();
+        s.manager->StopAllRoutines();
+        EXPECT_EQ(s.manager->orientation, c.expected);
+        EXPECT_EQ(db::Screen::Width() > db::Screen::Height(), c.expected == L);
+        EXPECT_EQ(s.manager->originalRes, glm::vec2(720.0f, 1280.0f)) << "upright";
+        s.manager->SetResolution(R::high);
+        EXPECT_EQ(db::Screen::Width() > db::Screen::Height(), c.expected == L) << "after the intro's resolution";
+    }
+}
+
 // The intro sets up resolution and frame rate in its first frame.
 void RunIntroSetUp(SpineScene& s, R proposal) {
     s.manager->proposedResolution = proposal;

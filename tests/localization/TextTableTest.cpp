@@ -40,7 +40,9 @@ TEST(TextTable, KeysTheCodeAsksForArePresent) {
     const LocalizationFile& f = GameTable();
     for (const char* key : {"options_resolution", "options_targetframerate", "options_orientation", "ui_low",
                             "ui_medium", "ui_high", "ui_landscape", "ui_portrait", "options_underwaterfx", "ui_on",
-                            "ui_off"})
+                            "ui_off", "pad_dpad", "pad_leftstick", "pad_rightstick", "controls_press",
+                            "controls_cancelhint", "controls_hint", "controls_notsaved", "controls_stroke",
+                            "controls_pause", "controls_left", "controls_right", "controls_up", "controls_down"})
         for (int language = 0; language < kLanguageCount; ++language)
             EXPECT_NE(f.Get(key, language), key) << key << " in language " << language;
 }
@@ -50,7 +52,9 @@ TEST(TextTable, TextsTheCodeComposesHaveNoUnderscores) {
     const LocalizationFile& f = GameTable();
     for (const char* key : {"options_resolution", "options_targetframerate", "options_orientation", "ui_low",
                             "ui_medium", "ui_high", "ui_landscape", "ui_portrait", "options_underwaterfx", "ui_on",
-                            "ui_off"})
+                            "ui_off", "pad_dpad", "pad_leftstick", "pad_rightstick", "controls_press",
+                            "controls_cancelhint", "controls_hint", "controls_notsaved", "controls_stroke",
+                            "controls_pause", "controls_left", "controls_right", "controls_up", "controls_down"})
         for (int language = 0; language < kLanguageCount; ++language)
             EXPECT_EQ(f.Get(key, language).find('_'), std::string::npos) << key;
 }

@@ -62,6 +62,9 @@ struct SpineOptions {
     std::vector<WaveSpec> waves;
     // Integers put into the store before the scene is built.
     std::vector<std::pair<std::string, int>> storedInts;
+    // The device's screen in pixels.
+    int screenWidth = 720;
+    int screenHeight = 1280;
 };
 
 class SpineScene {
@@ -72,8 +75,8 @@ public:
         scene.AddSystem(store);
         for (const auto& [key, value] : options.storedInts) store.SetInt(key, value);
         ForgetEarlierScenes();
-        db::Screen::Reset(720, 1280);
-        db::Camera::SetRenderSize({720, 1280});
+        db::Screen::Reset(options.screenWidth, options.screenHeight);
+        db::Camera::SetRenderSize({options.screenWidth, options.screenHeight});
         Build(options);
     }
     ~SpineScene() {

@@ -44,13 +44,14 @@ def image(name, sprite=None, pos=(0,0), size=(100,100), color="#ffffff", amin=(0
     return O(name,c,children,**kw)
 def call(target, comp, method, **args):
     d={"target":target,"component":comp,"method":method}; d.update(args); return d
+BUTTON_COLORS={"normalColor":"#ffffffc0","highlightedColor":"#9fe8ff","pressedColor":"#6fd0ff",
+    "selectedColor":"#9fe8ff","disabledColor":"#ffffff60","colorMultiplier":1}
 def button(name, key, calls, pos=(0,0), size=(440,104), fs=34, raw=None, default=False, cancel=False, **kw):
     extra=[{"type":"HighlightFix","defaultChoice":default}]
     if cancel: extra.append({"type":"CancelButton"})
     extra+=kw.pop("components_extra",[])
     return O(name,[rt(pos=pos,size=size),{"type":"Image","sprite":"ui/button_normal","color":"#ffffff"}]+extra+[
-        {"type":"Button","onClick":calls,"colors":{"normalColor":"#ffffffc0","highlightedColor":"#9fe8ff","pressedColor":"#6fd0ff",
-          "selectedColor":"#9fe8ff","disabledColor":"#ffffff60","colorMultiplier":1}}],
+        {"type":"Button","onClick":calls,"colors":BUTTON_COLORS}],
         [text("Label",key,size=(size[0]-40,size[1]),fs=fs,raw=raw,color="#e8f4ff")],**kw)
 GM="/GameManager"
 def gm(method, **a): return call(GM,"GameManager",method,**a)
@@ -135,6 +136,45 @@ def languageMenu():
         kids.append(b)
     kids.append(button("Back","ui_back",[gm("HideLanguages")],pos=(0,-350),cancel=True))
     return O("Languages",[rt(**FULL)],kids,active=False)
+# The controls panel: one row per action side with its keys and pad controls; the first six
+# rows are buttons that listen for a new control (flow/ControlsMenu.h), the menu's own two
+# only show theirs. A prompt covers the panel while it listens.
+CONTROL_ROWS=[("Stroke","Stroke",True,"controls_stroke"),("Pause","Pause",True,"controls_pause"),
+    ("Left","Horizontal",False,"controls_left"),("Right","Horizontal",True,"controls_right"),
+    ("Up","Vertical",True,"controls_up"),("Down","Vertical",False,"controls_down"),
+    ("Submit","Submit",True,"controls_submit"),("Cancel","Cancel",True,"controls_cancel")]
+REBINDABLE_ROWS=6
+CTRL="/UI/Pause/Controls"
+def controlsMenu():
+    # Columns across the 620 wide rows: the action, its keys, its pad controls (the widest).
+    # On wide screens the panel is drawn larger, over a backdrop of its own that hides the
+    # pause screen's smaller one.
+    kids=[image("Backdrop","ui/panel",pos=(0,-20),size=(640,1040),color="#0b2a3cff",active=False),
+        text("Title","options_controls",pos=(0,360),fs=50,font=BOLD),
+        text("KeyboardHead","controls_keyboard",pos=(-42,285),size=(180,44),fs=22,color="#9fd8ff"),
+        text("PadHead","controls_gamepad",pos=(175,285),size=(250,44),fs=22,color="#9fd8ff")]
+    rows=[]
+    for i,(n,action,positive,key) in enumerate(CONTROL_ROWS):
+        cells=[text("Name",key,pos=(-212,0),size=(150,56),fs=22,align="MiddleLeft"),
+            text("Keys","",raw="",pos=(-42,0),size=(180,56),fs=22),
+            text("Pad","",raw="",pos=(175,0),size=(250,56),fs=20)]
+        place=rt(pos=(0,225-60*i),size=(620,56))
+        if i<REBINDABLE_ROWS:
+            comps=[place,{"type":"Image","sprite":"ui/button_normal","color":"#ffffff"},{"type":"HighlightFix","defaultChoice":i==0},
+                {"type":"Button","onClick":[call(CTRL,"ControlsMenu","Rebind",intArgument=i)],"colors":BUTTON_COLORS}]
+        else:
+            comps=[place,{"type":"Image","sprite":"ui/button_normal","color":"#ffffff30","raycastTarget":False}]
+        kids.append(O(n,comps,cells))
+        rows.append({"action":action,"positive":positive,"nameKey":key,"keysText":f"{CTRL}/{n}/Keys","padText":f"{CTRL}/{n}/Pad"})
+    kids+=[text("Status","",raw="",pos=(0,-252),size=(600,58),fs=20,color="#9fd8ff"),
+        button("Reset","controls_reset",[call(CTRL,"ControlsMenu","ResetToDefaults")],pos=(0,-315),size=(460,66),fs=26),
+        button("Back","ui_back",[gm("HideControls")],pos=(0,-390),size=(460,66),fs=26,cancel=True),
+        O("Prompt",[rt(**FULL),{"type":"Image","color":"#02101af0","raycastTarget":True}],
+            [image("Box",None,size=(620,340),color="#1d5a7ac0"),text("Action","",raw="",pos=(0,100),size=(580,70),fs=44,font=BOLD),
+             text("Text","",raw="",pos=(0,-40),size=(580,180),fs=28)],active=False)]
+    return O("Controls",[rt(**FULL),{"type":"ScaleOnAspect","threshold":1,"wideScale":1.3},
+        {"type":"HideOnAspect","threshold":1,"show":[CTRL+"/Backdrop"],"hide":[]},{"type":"ControlsMenu","rows":rows,"prompt":CTRL+"/Prompt","promptAction":CTRL+"/Prompt/Action","promptText":CTRL+"/Prompt/Text",
+        "statusText":CTRL+"/Status","captureTimeout":6}],kids,active=False)
 pause=canvas("Pause",70,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),color="#02101ac8",raycast=True),
     image("Panel","ui/panel",pos=(0,-20),size=(640,1040),color="#ffffff30"),
     menu("Main","pause_title",[dict(name="Resume",key="pause_resume",calls=[gm("Unpause")],cancel=True),
@@ -148,7 +188,8 @@ pause=canvas("Pause",70,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),colo
         dict(name="Orientation",key="options_orientation",calls=[gm("ToggleOrientation")]),
         dict(name="Wobble",key="options_underwaterfx",calls=[call("/Systems","WaterWobbleHolder","ToggleMode")]),
         dict(name="More",key="options_more",calls=[gm("DisplayMoreOptions")]),
-        dict(name="Back",key="ui_back",calls=[gm("HideOptions")],cancel=True)],active=False),
+        dict(name="Controls",key="options_controls",calls=[gm("DisplayControls")]),
+        dict(name="Back",key="ui_back",calls=[gm("HideOptions")],cancel=True)],active=False,step=100,size=(460,90),fs=30),
     # The player's own settings; the manager writes every caption but the title and Back.
     menu("MoreOptions","options_more",[dict(name="EffectsVolume",key="options_effectsvolume",calls=[gm("ToggleEffectsVolume")]),
         dict(name="AmbienceVolume",key="options_ambiencevolume",calls=[gm("ToggleAmbienceVolume")]),
@@ -157,6 +198,7 @@ pause=canvas("Pause",70,[image("Back",None,amin=(0,0),amax=(1,1),size=(0,0),colo
         dict(name="Fullscreen",key="options_fullscreen",calls=[gm("ToggleFullscreen")]),
         dict(name="Rumble",key="options_rumble",calls=[gm("ToggleRumble")]),
         dict(name="Back",key="ui_back",calls=[gm("HideMoreOptions")],cancel=True)],active=False,step=100,size=(460,90),fs=30),
+    controlsMenu(),
     languageMenu(),
     menu("Debug","debug_title",[dict(name="Invulnerable",key="debug_invulnerable",calls=[gm("DebugToggleInvulnerability")]),
         dict(name="FastForward",key="debug_fastforward",calls=[gm("DebugToggleFastForward")]),
@@ -201,7 +243,7 @@ manager=O("GameManager",[{"type":"GameManager","fadeMaxRot":30,
     "s_gameStart":"GameStart","restartButton":P+"/Main/Restart",
     "resolutionButtonText":P+"/Options/Resolution/Label","targetFpsButtonText":P+"/Options/FrameRate/Label",
     "orientationButtonText":P+"/Options/Orientation/Label","mainPauseMenu":P+"/Main","optionsMenu":P+"/Options",
-    "languageMenu":P+"/Languages","moreOptionsMenu":P+"/MoreOptions",
+    "languageMenu":P+"/Languages","moreOptionsMenu":P+"/MoreOptions","controlsMenu":P+"/Controls",
     "effectsVolumeButtonText":P+"/MoreOptions/EffectsVolume/Label","ambienceVolumeButtonText":P+"/MoreOptions/AmbienceVolume/Label",
     "shakeButtonText":P+"/MoreOptions/ScreenShake/Label","reduceFlashesButtonText":P+"/MoreOptions/ReduceFlashes/Label",
     "fullscreenButtonText":P+"/MoreOptions/Fullscreen/Label","rumbleButtonText":P+"/MoreOptions/Rumble/Label","s_pause":"Pause","s_unpause":"Unpause","s_fade":"Fade",
@@ -210,7 +252,7 @@ manager=O("GameManager",[{"type":"GameManager","fadeMaxRot":30,
 for m in pause["children"]:
     if m["name"]=="Options":
         for b in m["children"][1:]:
-            if b["name"]=="More": continue
+            if b["name"] in ("More","Controls","Back"): continue
             lab=b["children"][0]; lab["components"]=[c for c in lab["components"] if c["type"]!="Localize"]
     if m["name"]=="MoreOptions":
         for b in m["children"][1:-1]:
@@ -278,6 +320,7 @@ bubbles=O("BubbleGenerator",[{"type":"BubbleGenerator","healthyBubbleColor":"#cf
     "poisonBubbleTemplate":"PoisonBubble","bigPoisonBubbleTemplate":"BigPoisonBubble",
     "bubbleParticleTemplate":"BubbleBurst","bubbleParticleDuration":0.7,"bigBubbleParticleTemplate":"BigBubbleBurst","bigBubbleParticleDuration":0.9,
     "spawnOffsetY":-1.5,"borderMargin":0.6,"avoidDraggerMargin":1.2,
+    "reserveBubbles":14,"reserveBigBubbles":4,"reservePoisonBubbles":5,"reserveBigPoisonBubbles":3,"reserveSmallParticles":8,"reserveBigParticles":6,
     "introFrequency":{"closeRange":3,"frequency":2.5,"frequencyRand":0.5},"poisonParticleColor":"#9be04a",
     "warningParticles":"/BubbleGenerator/Warning"}],
     [O("Warning",[ps(looping=True,playOnAwake=False,duration=1,simulationSpace="World",material="Sprites-Default",sortingLayer="Playground",
@@ -318,6 +361,7 @@ progression=O("Progression",[{"type":"ProgressionHandler",
     "flashRange":30,"flashIntensity":2.5,"flashDuration":1.2,"flashCurve":curve((0,0),(0.05,1),(0.15,0.3),(0.25,0.9),(1,0)),
     "flashIntensityCurve":curve((0,1),(1,0)),"flashOverDepthCurve":curve((0,0.5),(1,1)),"flashShake":shake(0.6,0.15,0.1,12),
     "headTemplate":"Head","jellyTemplate":"Jelly","poisonJellyTemplate":"PoisonJelly","frogTemplate":"Frog","legTemplate":"JellyLeg",
+    "reserveJellies":10,"reservePoisonJellies":4,"reserveFrogs":4,"reserveHeads":12,"reserveLegs":14,
     "camSpeed":2.0,"camSpeedUp":6,"bossCameraOffset":0,"bossCameraOffsetRelative":0.55,"waveHolder":"/Waves",
     "s_revive":"Lightning","depthParameter":"Depth","flash":"/Main Camera/Flash",
     "flashStreaks":["/Main Camera/Streak0","/Main Camera/Streak1"],"cameraDist":2.5}])

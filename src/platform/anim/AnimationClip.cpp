@@ -34,9 +34,13 @@ GameObject* Target(GameObject& root, const std::string& path) {
     return path.empty() ? &root : root.FindChild(path);
 }
 
+bool IsColor(ClipProperty p) {
+    return p == ClipProperty::ColorR || p == ClipProperty::ColorG || p == ClipProperty::ColorB || p == ClipProperty::ColorA;
+}
+
 float Read(GameObject& o, ClipProperty p) {
     Transform& t = o.GetTransform();
-    SpriteRenderer* r = o.GetComponent<SpriteRenderer>();
+    SpriteRenderer* r = IsColor(p) ? o.GetComponent<SpriteRenderer>() : nullptr;
     switch (p) {
     case ClipProperty::PositionX: return t.LocalPosition().x;
     case ClipProperty::PositionY: return t.LocalPosition().y;
@@ -56,7 +60,7 @@ float Read(GameObject& o, ClipProperty p) {
 void Write(GameObject& o, ClipProperty p, float v) {
     Transform& t = o.GetTransform();
     glm::vec3 pos = t.LocalPosition(), scale = t.LocalScale();
-    SpriteRenderer* r = o.GetComponent<SpriteRenderer>();
+    SpriteRenderer* r = IsColor(p) ? o.GetComponent<SpriteRenderer>() : nullptr;
     switch (p) {
     case ClipProperty::PositionX: pos.x = v; t.SetLocalPosition(pos); break;
     case ClipProperty::PositionY: pos.y = v; t.SetLocalPosition(pos); break;

@@ -25,6 +25,7 @@ void Animator::Reset() {
     values.clear();
     current = next = -1;
     if (!c) return;
+    values.reserve(c->parameters.size());
     for (const AnimatorParameter& p : c->parameters) values.push_back(p.defaultValue);
     Enter(c->defaultState, 0.0f);
 }
@@ -157,6 +158,8 @@ void Animator::Advance(float dt) {
         }
     } else {
         for (const AnimatorTransition& t : c->transitions) {
+            // Most transitions leave other states: not worth the call that weighs them.
+            if (t.from >= 0 && t.from != current) continue;
             if (!Passes(t, before)) continue;
             Consume(t);
             StartTransition(t.to, t.duration);

@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -53,10 +56,16 @@ bool OpenURL(std::string_view url) {
         return true;
     }
     std::string address(url);
+#ifdef __EMSCRIPTEN__
+    // SDL's browser back end would hand the new tab a handle on the game's page
+    // (window.opener); a page the game links to has no business with it.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+#else
     if (SDL_OpenURL(address.c_str()) != 0) {
         Log::Warning("cannot open {}: {}", address, SDL_GetError());
         return false;
     }
+#endif
     return true;
 }
 

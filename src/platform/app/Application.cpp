@@ -135,8 +135,10 @@ struct Runner {
     }
 };
 
+#ifndef __EMSCRIPTEN__
 // Vsync holds the loop to the display already; the limiter steps in for lower targets,
 // without vsync, and while the window is minimised (nothing is shown, so little is done).
+// The browser paces the loop itself (one animation frame each).
 int FrameRateLimit(const Window& window) {
     constexpr int kMinimizedFrameRate = 15;
     if (window.Minimized()) return kMinimizedFrameRate;
@@ -145,11 +147,14 @@ int FrameRateLimit(const Window& window) {
     if (window.VSync() && refresh > 0 && target >= refresh - 1) return 0;
     return target;
 }
+#endif
 
 int RunWindowed(Runner& runner, Window& window, Graphics& graphics) {
     runner.input.StartGamepads();
     EventPump events(window, runner.scene, runner.input);
+#ifndef __EMSCRIPTEN__
     FrameLimiter limiter;
+#endif
     auto last = Clock::now();
     while (!runner.Done()) {
         runner.input.SetScreenMapping(window.PointSize(), {Screen::Width(), Screen::Height()});

@@ -35,6 +35,14 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
 
 ScreenOrientation Screen::GetOrientation() { return state.orientation; }
 
+bool Screen::DeviceDecidesOrientation() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
 void Screen::SetOrientation(ScreenOrientation orientation) {
     state.orientation = orientation;
     if (OrientationOf(state.width, state.height) != orientation)

@@ -18,6 +18,9 @@ public:
     static void SetResolution(int width, int height, bool fullscreen);
 
     static ScreenOrientation GetOrientation();
+    // True where the device, not the program, decides which way up the screen stands (a
+    // browser's page): the orientation the screen starts with is the one to use.
+    static bool DeviceDecidesOrientation();
     // Swaps width and height when the shape no longer matches the orientation.
     static void SetOrientation(ScreenOrientation orientation);
 

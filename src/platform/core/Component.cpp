@@ -19,9 +19,10 @@ void Component::SetEnabled(bool enable) {
     if (enable && !enableDelivered) {
         enableDelivered = true;
         OnEnable();
-        owner->GetScene().QueueStart(*this);
+        owner->GetScene().ComponentEnabled(*this);
     } else if (!enable && enableDelivered) {
         enableDelivered = false;
+        owner->GetScene().ComponentDisabled();
         OnDisable();
     }
 }
@@ -41,5 +42,9 @@ bool Component::IsRunning(RoutineHandle handle) const {
 }
 
 void Component::Fields(FieldVisitor&) {}
+
+void Component::FixedUpdate() { noFixedUpdate = true; }
+void Component::Update() { noUpdate = true; }
+void Component::LateUpdate() { noLateUpdate = true; }
 
 } // namespace db

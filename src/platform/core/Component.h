@@ -4,6 +4,7 @@
 // Start once before the component's first fixed step or frame, then FixedUpdate, Update and
 // LateUpdate every step and frame while the component is enabled and its object active.
 // Each component lists its data fields for loading, saving and copying in Fields().
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Routine.h"
@@ -34,6 +35,8 @@ public:
     bool Started() const { return started; }
     // The name under which the type is registered, for data files and messages.
     std::string_view TypeName() const;
+    // A small number for the component's dynamic type, the same for every component of it.
+    std::uint32_t TypeIndex() const { return typeIndex != kNoTypeIndex ? typeIndex : FindTypeIndex(); }
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -46,9 +49,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults do nothing and tell the scene so: a component whose class does not
+    // override one of these is not called for it again (so an override never calls them).
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
@@ -61,13 +66,22 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class RoutineScheduler;
+    static constexpr std::uint32_t kNoTypeIndex = UINT32_MAX;
+    std::uint32_t FindTypeIndex() const;
     GameObject* owner = nullptr;
+    mutable std::uint32_t typeIndex = kNoTypeIndex; // found on first use, once fully built
+    std::uint64_t order = 0; // when it joined its scene: the frame callbacks' order
     int runningRoutines = 0;
     bool enabled = true;
     bool awoken = false;
     bool enableDelivered = false; // OnEnable called without its OnDisable yet
     bool started = false;
     bool queuedForStart = false;
+    std::uint8_t listedIn = 0; // bits: the scene's passes that list it (left lazily on disabling)
+    // The frame callbacks the class leaves to the default, found on their first call.
+    bool noFixedUpdate = false;
+    bool noUpdate = false;
+    bool noLateUpdate = false;
     bool destroyed = false;
 };
 

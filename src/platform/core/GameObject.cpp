@@ -77,11 +77,12 @@ void GameObject::DeliverActivation(bool nowActive) {
             if (activeInHierarchy && c->enabled && !c->enableDelivered && !c->destroyed) {
                 c->enableDelivered = true;
                 c->OnEnable();
-                scene.QueueStart(*c);
+                scene.ComponentEnabled(*c);
             }
         } else {
             if (c->enableDelivered) {
                 c->enableDelivered = false;
+                scene.ComponentDisabled();
                 c->OnDisable();
             }
             scene.routines.StopAll(c);
@@ -100,7 +101,7 @@ Component& GameObject::Adopt(std::unique_ptr<Component> c) {
         if (activeInHierarchy && ref.enabled && !ref.enableDelivered) {
             ref.enableDelivered = true;
             ref.OnEnable();
-            scene.QueueStart(ref);
+            scene.ComponentEnabled(ref);
         }
     }
     return ref;

@@ -27,8 +27,14 @@ public:
     const std::string& Name() const { return name; }
     void SetName(std::string n) { name = std::move(n); }
     const std::string& Tag() const { return tag; }
-    void SetTag(std::string t) { tag = std::move(t); }
+    void SetTag(std::string t) {
+        tag = std::move(t);
+        ++tagChanges;
+    }
     bool CompareTag(std::string_view t) const { return tag == t; }
+    // Counts every tag set on any object, so that what was found by tag can be kept until
+    // a tag changes.
+    static unsigned long TagChanges() { return tagChanges; }
 
     Scene& GetScene() const { return scene; }
     ObjectId Id() const { return id; }
@@ -59,12 +65,12 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentCast<T>(*c)) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentCast<T>(*c)) out.push_back(t);
     }
     // This object first, then its descendants depth-first; inactive ones only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -106,6 +112,7 @@ private:
     ObjectId id;
     std::string name;
     std::string tag;
+    static inline unsigned long tagChanges = 0;
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
     bool activeSelf = true;
@@ -117,3 +124,4 @@ private:
 
 // Components are complete wherever objects are used.
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"

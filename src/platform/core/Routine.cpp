@@ -25,12 +25,21 @@ std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClass
 
 void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t c = ClassOf(size);
-    if (c < kClasses && freeLists[c]) {
-        FreeFrame* f = freeLists[c];
-        freeLists[c] = f->next;
-        return f;
+    if (c >= kClasses) return ::operator new(size);
+    if (!freeLists[c]) {
+        // A new peak of routines of this size: make a few frames at once, so that the
+        // next crowds larger still come from the pool.
+        constexpr std::size_t kBatch = 8;
+        auto* block = static_cast<unsigned char*>(::operator new(kBatch * c * kClassBytes));
+        for (std::size_t i = kBatch; i-- > 0;) {
+            auto* f = reinterpret_cast<FreeFrame*>(block + i * c * kClassBytes);
+            f->next = freeLists[c];
+            freeLists[c] = f;
+        }
     }
-    return ::operator new(c < kClasses ? c * kClassBytes : size);
+    FreeFrame* f = freeLists[c];
+    freeLists[c] = f->next;
+    return f;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {

@@ -141,7 +141,6 @@ private:
     std::vector<uint32_t> order; // slots in start order; UINT32_MAX marks a finished one
     std::vector<RoutineHandle> wakeStack; // waiters of the routines being released
     size_t running = 0;
-    bool resuming = false;
 };
 
 } // namespace db

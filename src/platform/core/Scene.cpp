@@ -11,6 +11,7 @@ Scene* currentScene = nullptr;
 Scene::Scene() : previousCurrent(currentScene) {
     currentScene = this;
     components.reserve(1024);
+    for (auto& list : enabledComponents) list.reserve(512);
     startQueue.reserve(256);
 }
 
@@ -115,7 +116,54 @@ void Scene::CancelBuild(GameObject* root) {
     if (root) Destroy(*root);
 }
 
-void Scene::RegisterComponent(Component& c) { components.push_back(&c); }
+namespace {
+template <class V> auto AfterOrder(V& list, std::uint64_t order) {
+    return std::upper_bound(list.begin(), list.end(), order,
+                            [](std::uint64_t o, const auto& e) { return o < e.order; });
+}
+} // namespace
+
+void Scene::RegisterComponent(Component& c) {
+    c.order = nextOrder++;
+    components.push_back(&c);
+}
+
+bool Scene::Skips(const Component& c, int pass) {
+    switch (pass) {
+    case kFixedPass: return c.noFixedUpdate;
+    case kUpdatePass: return c.noUpdate;
+    case kLatePass: return c.noLateUpdate;
+    default: return false;
+    }
+}
+
+void Scene::ComponentEnabled(Component& c) {
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        const auto bit = static_cast<std::uint8_t>(1u << pass);
+        if ((c.listedIn & bit) || Skips(c, pass)) continue;
+        c.listedIn |= bit;
+        std::vector<Enabled>& list = enabledComponents[static_cast<size_t>(pass)];
+        list.insert(AfterOrder(list, c.order), Enabled{c.order, &c});
+        ++enabledVersion;
+    }
+    QueueStart(c);
+}
+
+void Scene::PruneEnabled() {
+    if (!enabledNeedsPruning) return;
+    enabledNeedsPruning = false;
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        const auto bit = static_cast<std::uint8_t>(1u << pass);
+        auto gone = [pass, bit](const Enabled& e) {
+            if (!e.component) return true;
+            if (e.component->enableDelivered && !e.component->destroyed && !Skips(*e.component, pass)) return false;
+            e.component->listedIn &= static_cast<std::uint8_t>(~bit);
+            return true;
+        };
+        std::vector<Enabled>& list = enabledComponents[static_cast<size_t>(pass)];
+        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    }
+}
 
 void Scene::QueueStart(Component& c) {
     if (c.started || c.queuedForStart) return;
@@ -136,12 +184,26 @@ void Scene::RunPendingStarts() {
     startQueue.clear();
 }
 
-template <class F> void Scene::ForEachComponent(F&& f) {
-    // Components added during the pass wait for the next one.
-    size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->started && !c->destroyed && c->enableDelivered) f(*c);
+template <class F> void Scene::ForEachComponent(int pass, F&& f) {
+    // Components added during the pass wait for the next one. A callback may enable others
+    // (an insertion): the pass then goes on after the one it called, found by its order.
+    const std::uint64_t limit = nextOrder;
+    const std::vector<Enabled>& list = enabledComponents[static_cast<size_t>(pass)];
+    size_t i = 0;
+    while (i < list.size()) {
+        const Enabled e = list[i];
+        if (e.order >= limit) break;
+        Component* c = e.component;
+        if (c && c->started && !c->destroyed && c->enableDelivered && !Skips(*c, pass)) {
+            const std::uint64_t version = enabledVersion;
+            f(*c);
+            if (Skips(*c, pass)) enabledNeedsPruning = true; // it kept the default: drop it
+            if (version != enabledVersion) {
+                i = static_cast<size_t>(AfterOrder(list, e.order) - list.begin());
+                continue;
+            }
+        }
+        ++i;
     }
 }
 
@@ -152,16 +214,17 @@ void Scene::Frame(float realDelta) {
     while (time.TakeFixedStep()) {
         time.BeginFixedStep();
         RunPendingStarts();
-        ForEachComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachComponent(kFixedPass, [](Component& c) { c.FixedUpdate(); });
         for (SceneSystem* s : systems) s->FixedStep(*this);
         time.EndFixedStep();
     }
     RunPendingStarts();
-    ForEachComponent([](Component& c) { c.Update(); });
+    ForEachComponent(kUpdatePass, [](Component& c) { c.Update(); });
     routines.ResumeAll();
-    ForEachComponent([](Component& c) { c.LateUpdate(); });
+    ForEachComponent(kLatePass, [](Component& c) { c.LateUpdate(); });
     for (SceneSystem* s : systems) s->EndFrame(*this);
     SweepDestroyed();
+    PruneEnabled();
 }
 
 void Scene::SweepDestroyed() {
@@ -190,6 +253,13 @@ void Scene::SweepDestroyed() {
         object->DetachFromParent();
         for (GameObject* o : doomed) {
             for (auto& c : o->components) {
+                for (int pass = 0; pass < kPassCount; ++pass) {
+                    if (!(c->listedIn & (1u << pass))) continue;
+                    std::vector<Enabled>& list = enabledComponents[static_cast<size_t>(pass)];
+                    auto it = AfterOrder(list, c->order);
+                    if (it != list.begin() && (--it)->component == c.get()) it->component = nullptr;
+                    enabledNeedsPruning = true;
+                }
                 std::replace(components.begin(), components.end(), c.get(),
                              static_cast<Component*>(nullptr));
                 std::replace(startQueue.begin(), startQueue.end(), c.get(),
@@ -215,11 +285,11 @@ void Scene::RemoveSystem(SceneSystem& system) {
 }
 
 void Scene::BroadcastFocus(bool focused) {
-    ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+    ForEachComponent(kAllPass, [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Scene::BroadcastPause(bool paused) {
-    ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachComponent(kAllPass, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 } // namespace db

@@ -5,6 +5,7 @@
 // routines, LateUpdate, the systems' end of frame, and finally the deferred destruction.
 // Objects made while a scene file or template is being built get their creation callbacks
 // only once the whole tree exists, so references between them are already in place.
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -88,11 +89,19 @@ private:
     };
 
     void RegisterComponent(Component& c);
+    // OnEnable was delivered: the component takes part in the frame (once started).
+    void ComponentEnabled(Component& c);
+    // OnDisable was delivered to some component; the list drops it at the end of the frame.
+    void ComponentDisabled() { enabledNeedsPruning = true; }
     void QueueStart(Component& c);
+    void PruneEnabled();
     void RunPendingStarts();
     void SweepDestroyed();
     void MarkDestroyed(GameObject& object);
-    template <class F> void ForEachComponent(F&& f);
+    // The frame's passes; each has its own list of enabled components that take part in it.
+    enum Pass { kAllPass, kFixedPass, kUpdatePass, kLatePass, kPassCount };
+    static bool Skips(const Component& c, int pass);
+    template <class F> void ForEachComponent(int pass, F&& f);
 
     Time time;
     RoutineScheduler routines{time};
@@ -100,6 +109,18 @@ private:
     std::vector<uint32_t> freeSlots;
     std::vector<GameObject*> roots;
     std::vector<Component*> components; // creation order; nullptr once destroyed
+    // Per pass, the components whose OnEnable was delivered, in creation order (by
+    // Component::order), so that a pass visits only those and not every sleeping pooled
+    // creature, nor components that keep the pass's default callback. Disabled ones stay
+    // until the end of the frame; destroyed ones become null there.
+    struct Enabled {
+        std::uint64_t order;
+        Component* component;
+    };
+    std::array<std::vector<Enabled>, kPassCount> enabledComponents;
+    std::uint64_t nextOrder = 0;
+    std::uint64_t enabledVersion = 0; // changes when an entry is inserted
+    bool enabledNeedsPruning = false;
     std::vector<Component*> startQueue;
     std::vector<GameObject*> pendingBuildRoots;
     std::vector<ObjectId> destroyQueue; // ids: an entry may go with an ancestor swept before it

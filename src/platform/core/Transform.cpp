@@ -3,31 +3,58 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 namespace db {
 
+// Built column by column: the same values as translate * rotate * scale, without the
+// products by zeros and ones.
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    return glm::mat4(glm::vec4(r[0] * localScale.x, 0.0f), glm::vec4(r[1] * localScale.y, 0.0f),
+                     glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
+}
+
+namespace {
+// a * b for matrices whose last row is (0, 0, 0, 1): the terms a full product adds for that
+// row are exact zeros, so the result is the same, in the same order of sums.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 m;
+    for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
+} // namespace
+
+std::uint64_t Transform::clock = 0;
+
+std::uint64_t Transform::ChainStamp() const {
+    std::uint64_t latest = changedAt;
+    for (const Transform* t = parent; t; t = t->parent) latest = std::max(latest, t->changedAt);
+    return latest;
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (worldAt != 0 && ChainStamp() <= worldAt) return world;
+    world = parent ? AffineProduct(parent->LocalToWorld(), LocalMatrix()) : LocalMatrix();
+    worldAt = clock;
+    return world;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 glm::vec3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    if (!parent) return localPosition;
+    if (positionAt != 0 && ChainStamp() <= positionAt) return position;
+    position = parent->TransformPoint(localPosition);
+    positionAt = clock;
+    return position;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 void Transform::SetPosition2D(const glm::vec2& p) { SetPosition({p, Position().z}); }
@@ -38,6 +65,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation = parent ? glm::inverse(parent->Rotation()) * q : q;
+    Touch();
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -47,7 +75,7 @@ glm::vec3 Transform::LossyScale() const {
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(FromEuler(d)); }
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = FromEuler(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(FromEuler(d)); }
 
 glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
@@ -120,6 +148,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner.DetachFromParent();
     parent = newParent;
     owner.AttachToParent();
+    Touch();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -127,6 +156,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                       safeDiv(worldScale.z, parentScale.z)};
+        Touch();
     }
 }
 

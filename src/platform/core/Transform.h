@@ -3,6 +3,10 @@
 // its parent, and the world placement derived from them. The hierarchy lives here: a
 // transform's children are the transforms of its child objects, in insertion order.
 // Positions are 3D so that z can order sprites, but the game moves in x and y.
+// Every change of a local placement or a parent is stamped, so a world matrix or position
+// already worked out is reused until the transform or one of its parents changes, and callers can
+// tell whether anything that places an object has changed since they last looked.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +28,25 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition; }
     const glm::quat& LocalRotation() const { return localRotation; }
     const glm::vec3& LocalScale() const { return localScale; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
-    void SetLocalPosition(const glm::vec2& p) { localPosition = {p, localPosition.z}; }
-    void SetLocalRotation(const glm::quat& q) { localRotation = q; }
-    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition = p;
+        Touch();
+    }
+    void SetLocalPosition(const glm::vec2& p) {
+        localPosition = {p, localPosition.z};
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation = q;
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale = s;
+        Touch();
+    }
+    // The stamp of the latest change to this transform or any of its parents; it rises
+    // with every change, so an unchanged value means the world placement is the same.
+    std::uint64_t ChainStamp() const;
 
     glm::vec3 Position() const;
     glm::vec2 Position2D() const { return glm::vec2(Position()); }
@@ -62,6 +81,9 @@ public:
     const std::vector<Transform*>& Children() const { return children; }
     size_t ChildCount() const { return children.size(); }
     Transform* Child(size_t i) const { return children[i]; }
+    // Room for `count` children, for objects that take children in play (attaching then
+    // does not allocate).
+    void ReserveChildren(size_t count) { children.reserve(count); }
     // A child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
@@ -72,8 +94,16 @@ public:
 private:
     friend class GameObject; // keeps the child lists and the scene's roots in step
     friend class Scene;
+    void Touch() { changedAt = ++clock; }
+
+    static std::uint64_t clock; // the game's transforms live on one thread
     GameObject& owner;
     Transform* parent = nullptr;
+    std::uint64_t changedAt = ++clock;
+    mutable std::uint64_t worldAt = 0; // the clock when `world` was worked out; 0: never
+    mutable glm::mat4 world{1.0f};
+    mutable std::uint64_t positionAt = 0; // likewise for `position`
+    mutable glm::vec3 position{0.0f};
     std::vector<Transform*> children;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

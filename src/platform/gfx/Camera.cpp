@@ -20,17 +20,33 @@ std::vector<Camera*>& EnabledCameras() {
     return cameras;
 }
 
+// Main() is asked for many times a frame; its answer holds until a camera is enabled or
+// disabled or a tag changes.
+struct MainCache {
+    bool valid = false;
+    unsigned long tagChanges = 0;
+    Camera* camera = nullptr;
+};
+MainCache mainCache;
+
 void Forget(Camera* c) {
     auto& list = EnabledCameras();
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    mainCache.valid = false;
 }
 } // namespace
 
 Camera* Camera::Main() {
+    if (mainCache.valid && mainCache.tagChanges == GameObject::TagChanges()) return mainCache.camera;
     const auto& list = EnabledCameras();
+    Camera* found = list.empty() ? nullptr : list.front();
     for (Camera* c : list)
-        if (c->GetGameObject().CompareTag("MainCamera")) return c;
-    return list.empty() ? nullptr : list.front();
+        if (c->GetGameObject().CompareTag("MainCamera")) {
+            found = c;
+            break;
+        }
+    mainCache = {true, GameObject::TagChanges(), found};
+    return found;
 }
 
 void Camera::SetRenderSize(glm::ivec2 pixels) { renderSize = glm::max(pixels, glm::ivec2(1)); }
@@ -87,6 +103,7 @@ void Camera::Fields(FieldVisitor& v) {
 void Camera::OnEnable() {
     Forget(this);
     EnabledCameras().push_back(this);
+    mainCache.valid = false;
 }
 
 void Camera::OnDisable() { Forget(this); }

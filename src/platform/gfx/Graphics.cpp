@@ -1,5 +1,7 @@
 #include "platform/gfx/Graphics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <SDL.h>
@@ -81,6 +83,10 @@ Graphics::Graphics(bool es) : es(es), shaders(std::make_unique<ShaderLibrary>(es
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, inRect)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, params)));
     glBindVertexArray(0);
 }
 
@@ -112,34 +118,149 @@ void Graphics::GrabScreen() {
     glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
 }
 
-void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime) {
-    const auto& vertices = q.Vertices();
-    const auto& indices = q.Indices();
-    if (indices.empty()) return;
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    std::size_t vbytes = vertices.size() * sizeof(Vertex);
-    if (vbytes > vboCapacity) {
-        vboCapacity = vbytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), vertices.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    std::size_t ibytes = indices.size() * sizeof(std::uint32_t);
-    if (ibytes > iboCapacity) {
-        iboCapacity = ibytes * 2;
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(iboCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), indices.data());
+namespace {
+constexpr int kCoverTile = 16;
+constexpr int kLeastGridCells = 6;
+constexpr float kMinGridCell = 8.0f;
+} // namespace
 
+void Graphics::MarkCovered(float reach) {
+    glm::ivec2 size = target->Size();
+    coverTiles = (size + (kCoverTile - 1)) / kCoverTile;
+    covered.assign(std::size_t(coverTiles.x) * std::size_t(coverTiles.y), 0);
+    for (const glm::vec4& r : drawnRects) {
+        int x0 = std::max(0, int(std::floor((r.x - reach) / kCoverTile)));
+        int y0 = std::max(0, int(std::floor((r.y - reach) / kCoverTile)));
+        int x1 = std::min(coverTiles.x - 1, int(std::floor((r.z + reach) / kCoverTile)));
+        int y1 = std::min(coverTiles.y - 1, int(std::floor((r.w + reach) / kCoverTile)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) covered[std::size_t(y * coverTiles.x + x)] = 1;
+    }
+}
+
+void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, float cell, bool coveredOnly) {
+    // A copy: the corners may live in drawVertices, which grows below.
+    const Vertex corners[4] = {quad[0], quad[1], quad[2], quad[3]};
     glm::vec2 size = glm::vec2(target->Size());
+    glm::vec2 pixel[4];
+    for (int i = 0; i < 4; ++i) {
+        glm::vec4 clip = viewProjection * glm::vec4(corners[i].position, 0.0f, 1.0f);
+        pixel[i] = (glm::vec2(clip) * 0.5f + 0.5f) * size;
+    }
+    // Small sprites still get a few cells a side: what varies over them (a light of their
+    // own) is as small as they are. Cells stay at least kMinGridCell pixels wide.
+    auto cells = [cell](float a, float b) {
+        float length = std::max(a, b);
+        float n = std::max(std::ceil(length / cell), std::min(float(kLeastGridCells), std::floor(length / kMinGridCell)));
+        return int(std::clamp(n, 1.0f, 256.0f));
+    };
+    const int nx = cells(glm::length(pixel[1] - pixel[0]), glm::length(pixel[2] - pixel[3]));
+    const int ny = cells(glm::length(pixel[3] - pixel[0]), glm::length(pixel[2] - pixel[1]));
+    auto at = [&](const auto& c0, const auto& c1, const auto& c2, const auto& c3, int i, int j) {
+        float s = float(i) / float(nx), t = float(j) / float(ny);
+        return (c0 * (1.0f - s) + c1 * s) * (1.0f - t) + (c3 * (1.0f - s) + c2 * s) * t;
+    };
+    // The cells in view: their grid corners' pixels against the target.
+    gridPixels.resize(std::size_t(nx + 1) * std::size_t(ny + 1));
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) gridPixels[std::size_t(j * (nx + 1) + i)] = at(pixel[0], pixel[1], pixel[2], pixel[3], i, j);
+    auto touchesCovered = [&](glm::vec2 lo, glm::vec2 hi) {
+        int x0 = std::max(0, int(lo.x) / kCoverTile), y0 = std::max(0, int(lo.y) / kCoverTile);
+        int x1 = std::min(coverTiles.x - 1, int(hi.x) / kCoverTile), y1 = std::min(coverTiles.y - 1, int(hi.y) / kCoverTile);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (covered[std::size_t(y * coverTiles.x + x)]) return true;
+        return false;
+    };
+    gridKeep.assign(std::size_t(nx) * std::size_t(ny), 0);
+    int i0 = nx, i1 = -1, j0 = ny, j1 = -1;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            glm::vec2 lo = gridPixels[std::size_t(j * (nx + 1) + i)], hi = lo;
+            for (int k : {1, nx + 1, nx + 2}) {
+                lo = glm::min(lo, gridPixels[std::size_t(j * (nx + 1) + i + k)]);
+                hi = glm::max(hi, gridPixels[std::size_t(j * (nx + 1) + i + k)]);
+            }
+            if (hi.x < 0.0f || hi.y < 0.0f || lo.x > size.x || lo.y > size.y) continue;
+            if (coveredOnly && !touchesCovered(lo, hi)) continue;
+            gridKeep[std::size_t(j * nx + i)] = 1;
+            i0 = std::min(i0, i);
+            i1 = std::max(i1, i);
+            j0 = std::min(j0, j);
+            j1 = std::max(j1, j);
+        }
+    if (i1 < 0) return;
+    const auto base = std::uint32_t(drawVertices.size());
+    const Vertex &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
+    for (int j = j0; j <= j1 + 1; ++j)
+        for (int i = i0; i <= i1 + 1; ++i)
+            drawVertices.push_back({at(a.position, b.position, c.position, d.position, i, j),
+                                    at(a.uv, b.uv, c.uv, d.uv, i, j), at(a.color, b.color, c.color, d.color, i, j),
+                                    at(a.local, b.local, c.local, d.local, i, j),
+                                    at(a.inRect, b.inRect, c.inRect, d.inRect, i, j), a.params});
+    const auto row = std::uint32_t(i1 - i0 + 2);
+    for (std::uint32_t j = 0; j < std::uint32_t(j1 - j0 + 1); ++j)
+        for (std::uint32_t i = 0; i < std::uint32_t(i1 - i0 + 1); ++i) {
+            if (!gridKeep[std::size_t((int(j) + j0) * nx + int(i) + i0)]) continue;
+            std::uint32_t v = base + j * row + i;
+            drawIndices.insert(drawIndices.end(), {v, v + 1, v + row + 1, v, v + row + 1, v + row});
+        }
+}
+
+void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime) {
+    const auto& indices = q.Indices();
+    if (q.Batches().empty()) return;
+    glm::vec2 size = glm::vec2(target->Size());
+    // The triangles to draw, batch after batch: the queue's own, or the grids of its quads.
+    drawVertices.assign(q.Vertices().begin(), q.Vertices().end());
+    drawIndices.clear();
+    drawStarts.clear();
+    for (const DrawBatch& b : q.Batches()) {
+        drawStarts.push_back(std::uint32_t(drawIndices.size()));
+        const ShaderProgram* program = shaders->For(*b.material);
+        if (!program) continue;
+        float cell = program->GridCell();
+        // A grab that only moves the picture is drawn only near what lies on the background.
+        bool coveredOnly = b.material->grabScreen && program->Displaces() > 0.0f;
+        if (coveredOnly) MarkCovered(std::ceil(program->Displaces() * std::max(size.x, size.y)));
+        std::uint32_t at = b.firstIndex;
+        for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k) {
+            const DrawItem& item = q.Items()[q.BatchItems()[k]];
+            if (cell > 0.0f && item.quads) {
+                for (std::uint32_t i = at; i < at + item.indexCount; i += 6)
+                    AddGrid(&drawVertices[indices[i]], viewProjection, cell, coveredOnly);
+            } else {
+                drawIndices.insert(drawIndices.end(), indices.begin() + at, indices.begin() + at + item.indexCount);
+            }
+            at += item.indexCount;
+            glm::vec2 lo{0.0f}, hi{0.0f};
+            for (int c = 0; c < 4; ++c) {
+                glm::vec2 world{c % 2 ? item.boundsMax.x : item.boundsMin.x, c / 2 ? item.boundsMax.y : item.boundsMin.y};
+                glm::vec2 p = (glm::vec2(viewProjection * glm::vec4(world, 0.0f, 1.0f)) * 0.5f + 0.5f) * size;
+                lo = c ? glm::min(lo, p) : p;
+                hi = c ? glm::max(hi, p) : p;
+            }
+            drawnRects.push_back({lo, hi});
+        }
+    }
+    drawStarts.push_back(std::uint32_t(drawIndices.size()));
+    glBindVertexArray(vao);
+    // New storage every time (the driver may still be drawing from the old).
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawVertices.size() * sizeof(Vertex)), drawVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(drawIndices.size() * sizeof(std::uint32_t)), drawIndices.data(),
+                 GL_STREAM_DRAW);
+
     const ShaderProgram* lastProgram = nullptr;
     const Material* lastMaterial = nullptr;
     std::uint64_t lastVersion = 0;
-    for (const DrawBatch& b : q.Batches()) {
+    for (std::size_t n = 0; n < q.Batches().size(); ++n) {
+        const DrawBatch& b = q.Batches()[n];
+        const std::uint32_t first = drawStarts[n], count = drawStarts[n + 1] - first;
         const Material& m = *b.material;
         const ShaderProgram* program = shaders->For(m);
-        if (!program) continue;
+        if (!program || count == 0) continue;
         if (m.grabScreen) GrabScreen();
         if (program != lastProgram) {
             glUseProgram(program->Handle());
@@ -162,17 +283,18 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
             glBindTexture(GL_TEXTURE_2D, grab->ColorTexture());
             glActiveTexture(GL_TEXTURE0);
         }
-        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(std::size_t(b.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::size_t(first) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
     }
     stats.items += int(q.Items().size());
-    stats.vertices += int(vertices.size());
+    stats.vertices += int(drawVertices.size());
     glBindVertexArray(0);
 }
 
 void Graphics::Render(float gameTime) {
     stats = {};
+    drawnRects.clear();
     glm::ivec2 size = Camera::RenderSize();
     EnsureTargets(size);
     glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
@@ -187,10 +309,18 @@ void Graphics::Render(float gameTime) {
         queue.Clear();
         for (Renderer* r : Renderer::Active())
             if (r->IsActiveAndEnabled()) r->Submit(queue);
-        queue.Finish();
+        // What the camera sees, as a rectangle in the world (it may be turned).
+        glm::mat4 toWorld = glm::inverse(cam->ViewProjection());
+        glm::vec2 lo{0.0f}, hi{0.0f};
+        for (int i = 0; i < 4; ++i) {
+            glm::vec2 corner = glm::vec2(toWorld * glm::vec4(i % 2 ? 1.0f : -1.0f, i / 2 ? 1.0f : -1.0f, 0.0f, 1.0f));
+            lo = i ? glm::min(lo, corner) : corner;
+            hi = i ? glm::max(hi, corner) : corner;
+        }
+        queue.Finish(lo, hi);
         DrawQueue(queue, cam->ViewProjection(), gameTime);
     }
-    overlay.Finish();
+    overlay.Finish({0.0f, 0.0f}, glm::vec2(size));
     glm::mat4 pixels{1.0f};
     pixels[0][0] = 2.0f / float(size.x);
     pixels[1][1] = 2.0f / float(size.y);

@@ -2,7 +2,9 @@
 // The renderer: draws the world as the main camera sees it into an offscreen target of the
 // render size, then shows that target in the window (scaled to the drawable) and keeps it
 // for screenshots. Each frame it collects the active renderers into a RenderQueue, sorts
-// them, and issues one draw call per run of equal material and texture. A material that
+// them, and issues one draw call per batch of equal material and texture (see RenderQueue;
+// what lies outside the view is not drawn). Quads drawn with a shader that asks for a grid
+// are split into cells of its size, only where they are in view. A material that
 // grabs the screen gets a copy of what has been drawn so far as "_GrabTexture" (the
 // underwater distortion). An optional overlay queue in screen pixels (the user interface)
 // is drawn on top, sorted by the layer and order each item was given (give increasing
@@ -59,6 +61,12 @@ private:
     Graphics(bool es);
     void EnsureTargets(glm::ivec2 size);
     void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, float gameTime);
+    // Appends the quad of four vertices at `quad` to the draw lists as a grid of cells
+    // about `cell` pixels wide, leaving out the cells that are out of view, and with
+    // `coveredOnly` those that touch nothing marked in `covered`.
+    void AddGrid(const Vertex* quad, const glm::mat4& viewProjection, float cell, bool coveredOnly);
+    // Marks in `covered` the pixels near (within `reach`) what was drawn so far.
+    void MarkCovered(float reach);
     void GrabScreen();
     unsigned TextureHandle(const Texture* t) const;
 
@@ -70,8 +78,19 @@ private:
     RenderQueue queue;
     RenderQueue overlay;
     RenderStats stats;
+    // What DrawQueue uploads: the queue's vertices and the grids' extra ones, and the
+    // triangles batch after batch (kept to reuse their memory).
+    std::vector<Vertex> drawVertices;
+    std::vector<std::uint32_t> drawIndices;
+    std::vector<std::uint32_t> drawStarts;
+    std::vector<glm::vec2> gridPixels;
+    std::vector<std::uint8_t> gridKeep;
+    // Pixel rectangles (x0, y0, x1, y1) of what has been drawn this frame, and from them the
+    // tiles of kCoverTile pixels near anything drawn.
+    std::vector<glm::vec4> drawnRects;
+    std::vector<std::uint8_t> covered;
+    glm::ivec2 coverTiles{0};
     unsigned vao = 0, vbo = 0, ibo = 0;
-    std::size_t vboCapacity = 0, iboCapacity = 0;
 };
 
 } // namespace db

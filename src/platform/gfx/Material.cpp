@@ -71,6 +71,20 @@ void Material::SetVectorArray(std::string_view property, std::span<const glm::ve
     p.array.assign(values.begin(), values.end());
 }
 
+size_t Material::PropertyPlace(std::string_view property, PropertyType type) {
+    return static_cast<size_t>(&Slot(property, type) - properties.data());
+}
+
+void Material::SetFloatAt(size_t place, float value) {
+    ++version;
+    properties[place].value = glm::vec4(value, 0, 0, 0);
+}
+
+void Material::SetVectorArrayAt(size_t place, std::span<const glm::vec4> values) {
+    ++version;
+    properties[place].array.assign(values.begin(), values.end());
+}
+
 float Material::GetFloat(std::string_view property) const {
     const Property* p = Find(property);
     return p ? p->value.x : 0.0f;

@@ -44,6 +44,11 @@ public:
     void SetColor(std::string_view property, const Color& value);
     void SetVector(std::string_view property, const glm::vec4& value);
     void SetVectorArray(std::string_view property, std::span<const glm::vec4> values);
+    // A property's place in Properties(), made as Set* would make it when it is not set
+    // yet. Places never move, so what sets the same properties every frame finds them once.
+    size_t PropertyPlace(std::string_view property, PropertyType type);
+    void SetFloatAt(size_t place, float value);
+    void SetVectorArrayAt(size_t place, std::span<const glm::vec4> values);
     // 0, black or (0,0,0,0), empty when the property is not set.
     float GetFloat(std::string_view property) const;
     Color GetColor(std::string_view property) const;

@@ -1,5 +1,6 @@
 #include "platform/gfx/Shader.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -58,10 +59,18 @@ std::map<std::string, std::vector<glm::vec4>> ReadDefaults(const std::string& so
     }
     return out;
 }
+
+// "//@grid N", "//@displaces N": the number, 0 when the line is missing.
+float ReadDirective(const std::string& source, const std::string& directive) {
+    auto at = source.find(directive);
+    if (at == std::string::npos) return 0.0f;
+    float n = std::strtof(source.c_str() + at + directive.size(), nullptr);
+    return n > 0.0f ? n : 0.0f;
+}
 } // namespace
 
-ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms)
-    : program(program), uniforms(std::move(uniforms)) {}
+ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell, float reach)
+    : program(program), uniforms(std::move(uniforms)), gridCell(gridCell), reach(reach) {}
 
 ShaderProgram::~ShaderProgram() {
     if (SDL_GL_GetCurrentContext()) glDeleteProgram(program);
@@ -162,6 +171,8 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
         glBindAttribLocation(program, 1, "aUV");
         glBindAttribLocation(program, 2, "aColor");
         glBindAttribLocation(program, 3, "aLocal");
+        glBindAttribLocation(program, 4, "aInRect");
+        glBindAttribLocation(program, 5, "aParams");
         glLinkProgram(program);
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -199,7 +210,8 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
     glUseProgram(program);
     if (GLint t = glGetUniformLocation(program, "_MainTex"); t >= 0) glUniform1i(t, 0);
     if (GLint g = glGetUniformLocation(program, "_GrabTexture"); g >= 0) glUniform1i(g, 1);
-    auto made = std::make_unique<ShaderProgram>(program, std::move(uniforms));
+    auto made = std::make_unique<ShaderProgram>(program, std::move(uniforms), ReadDirective(source, "//@grid "),
+                                             ReadDirective(source, "//@displaces "));
     return programs.emplace(key, std::move(made)).first->second.get();
 }
 

@@ -3,7 +3,14 @@
 // "#ifdef VERTEX" and "#ifdef FRAGMENT"; the loader prepends the version line (GLSL 3.30
 // core, or 3.00 ES on GLES) and a #define per enabled keyword, so each keyword set is its
 // own variant, compiled on first use. Lines "//@default _Name v..." give a property's
-// value when a material does not set it. Needs a current GL context.
+// value when a material does not set it. A line "//@grid N" asks for quads to be drawn as
+// grids of cells about N pixels wide (and at least six a side while cells stay 8 pixels or
+// more), for shaders that work per vertex what varies smoothly over a sprite (light,
+// distortion). A line "//@displaces F" says that a screen-grabbing
+// shader only moves the picture, by at most F times the target's longer side: where nothing
+// was drawn within that reach the plain background stays as it is, so the renderer leaves
+// those cells out.
+// Needs a current GL context.
 #include <map>
 #include <memory>
 #include <string>
@@ -26,12 +33,17 @@ struct ShaderUniform {
 
 class ShaderProgram {
 public:
-    ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms);
+    ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell = 0.0f, float reach = 0.0f);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     unsigned Handle() const { return program; }
+    // The cell size in pixels of the grids quads are drawn as; 0 draws them as they are.
+    float GridCell() const { return gridCell; }
+    // How far a grab-reading shader moves the picture, as a share of the target's longer
+    // side; 0 when it does not say.
+    float Displaces() const { return reach; }
     // The location of a built-in uniform (_ViewProjection, _MainTex...), or -1.
     int Location(std::string_view name) const;
     // Sets every property uniform from the material, or from the shader's default.
@@ -40,6 +52,8 @@ public:
 private:
     unsigned program;
     std::vector<ShaderUniform> uniforms;
+    float gridCell;
+    float reach;
     mutable std::vector<float> scratch;
 };
 

@@ -9,7 +9,8 @@ namespace db {
 void SpriteRenderer::SetSprite(const Sprite* s) {
     if (s == sprite.Get()) return;
     if (!s) {
-        sprite = AssetRef<Sprite>();
+        // Emptied in place: the name keeps its room for the next sprite an animation sets.
+        sprite.Bind({});
         return;
     }
     // Bound by name, so that copies of the object (templates, Instantiate) keep the sprite.
@@ -46,6 +47,8 @@ void SpriteRenderer::Submit(RenderQueue& queue) {
     // The sprite's own frame before mirroring, so effects placed in the art follow it.
     glm::vec2 size = s->WorldSize();
     glm::vec2 lo = -s->Pivot() * size, hi = (glm::vec2(1.0f) - s->Pivot()) * size;
+    lo = (lo - glm::vec2(localFrame)) / glm::vec2(localFrame.z, localFrame.w);
+    hi = (hi - glm::vec2(localFrame)) / glm::vec2(localFrame.z, localFrame.w);
     glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
     if (flipX) {
         std::swap(uv.x, uv.z);
@@ -58,7 +61,7 @@ void SpriteRenderer::Submit(RenderQueue& queue) {
         std::swap(local[1], local[2]);
     }
     queue.Begin(*this, DrawMaterial(), s->GetTexture());
-    queue.AddQuad(corners, local, uv, color.ToVec4());
+    queue.AddQuad(corners, local, uv, color.ToVec4(), vertexParams);
 }
 
 void SpriteRenderer::Fields(FieldVisitor& v) {

@@ -13,6 +13,13 @@ public:
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+    // Values of this sprite's own that its shader reads per vertex (lit sprites: x how
+    // see-through a TRANSLUCENT body is, y a white flash), so that sprites differing only
+    // in them share their material, its lights and fog, and batch.
+    glm::vec2 vertexParams{0.0f};
+    // The frame the vertices' `local` is given in: (local - xy) / zw, local being world
+    // units from the pivot before mirroring (a TRANSLUCENT body's hollow: centre, half size).
+    glm::vec4 localFrame{0.0f, 0.0f, 1.0f, 1.0f};
 
     const Sprite* GetSprite() const { return sprite.Get(); }
     void SetSprite(const Sprite* s);

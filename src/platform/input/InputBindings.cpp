@@ -50,7 +50,7 @@ public:
         std::string type = String("type", true);
         if (type == "button") {
             b.kind = ActionKind::Button;
-            Allow({"type", "keys", "gamepadButtons"});
+            Allow({"type", "keys", "gamepadButtons", "gamepadStick", "invertGamepadStick"});
             b.positiveKeys = Keys("keys");
             b.positiveButtons = Buttons("gamepadButtons");
         } else if (type == "axis") {
@@ -61,18 +61,19 @@ public:
             b.positiveKeys = Keys("positiveKeys");
             b.negativeButtons = Buttons("negativeGamepadButtons");
             b.positiveButtons = Buttons("positiveGamepadButtons");
-            std::string stick = String("gamepadStick", false);
-            if (!stick.empty()) {
-                b.stick = SDL_GameControllerGetAxisFromString(stick.c_str());
-                if (b.stick == SDL_CONTROLLER_AXIS_INVALID)
-                    Fail(pointer + "/gamepadStick", "a gamepad axis name (leftx, lefty, rightx, righty)");
-            }
-            if (node.contains("invertGamepadStick")) {
-                if (!node["invertGamepadStick"].is_boolean()) Fail(pointer + "/invertGamepadStick", "true or false");
-                b.invertStick = node["invertGamepadStick"].get<bool>();
-            }
         } else {
             Fail(pointer + "/type", "\"button\" or \"axis\"");
+        }
+        std::string stick = String("gamepadStick", false);
+        if (!stick.empty()) {
+            b.stick = SDL_GameControllerGetAxisFromString(stick.c_str());
+            if (b.stick == SDL_CONTROLLER_AXIS_INVALID)
+                Fail(pointer + "/gamepadStick",
+                     "a gamepad axis name (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+        }
+        if (node.contains("invertGamepadStick")) {
+            if (!node["invertGamepadStick"].is_boolean()) Fail(pointer + "/invertGamepadStick", "true or false");
+            b.invertStick = node["invertGamepadStick"].get<bool>();
         }
         return b;
     }
@@ -180,7 +181,13 @@ InputBindings InputBindings::Load(const std::string& path) {
 }
 
 InputBindings InputBindings::LoadWithPlayerFile(const std::string& path, const std::string& playerFile) {
-    return Load(!playerFile.empty() && std::filesystem::exists(playerFile) ? playerFile : path);
+    if (playerFile.empty() || !std::filesystem::exists(playerFile)) return Load(path);
+    try {
+        return FromFile(playerFile);
+    } catch (const DataError& e) {
+        Log::Error("{} (the file is kept; using the game's controls from {})", e.what(), path);
+        return Load(path);
+    }
 }
 
 ActionBinding* InputBindings::FindMutable(std::string_view name) {
@@ -200,6 +207,23 @@ bool InputBindings::Rebind(std::string_view action, bool positive, SDL_GameContr
     ActionBinding* a = FindMutable(action);
     if (!a) return false;
     (positive || a->kind == ActionKind::Button ? a->positiveButtons : a->negativeButtons) = {button};
+    if (a->kind == ActionKind::Button) {
+        a->stick = SDL_CONTROLLER_AXIS_INVALID;
+        a->invertStick = false;
+    }
+    return true;
+}
+
+bool InputBindings::Rebind(std::string_view action, bool positive, SDL_GameControllerAxis stick, bool stickPositive) {
+    ActionBinding* a = FindMutable(action);
+    if (!a || stick == SDL_CONTROLLER_AXIS_INVALID) return false;
+    a->stick = stick;
+    if (a->kind == ActionKind::Button) {
+        a->invertStick = !stickPositive;
+        a->positiveButtons.clear();
+    } else {
+        a->invertStick = stickPositive != positive;
+    }
     return true;
 }
 
@@ -221,6 +245,8 @@ bool InputBindings::Save(const std::string& path, std::string& error) const {
             entry["type"] = "button";
             entry["keys"] = keys(a.positiveKeys);
             entry["gamepadButtons"] = buttons(a.positiveButtons);
+            if (a.stick != SDL_CONTROLLER_AXIS_INVALID) entry["gamepadStick"] = SDL_GameControllerGetStringForAxis(a.stick);
+            if (a.invertStick) entry["invertGamepadStick"] = true;
         } else {
             entry["type"] = "axis";
             entry["negativeKeys"] = keys(a.negativeKeys);

@@ -8,11 +8,16 @@
 
 namespace db {
 
-InputSystem::InputSystem(InputBindings b) : bindings(std::move(b)) {
-    for (const ActionBinding& a : bindings.Actions()) state.FindOrAdd(a.name).axis = a.kind == ActionKind::Axis;
-    scripted.resize(state.Actions().size());
+InputSystem::InputSystem(InputBindings b) {
+    SetBindings(std::move(b));
     fingers.reserve(10);
     Input::SetCurrent(this);
+}
+
+void InputSystem::SetBindings(InputBindings b) {
+    bindings = std::move(b);
+    for (const ActionBinding& a : bindings.Actions()) state.FindOrAdd(a.name).axis = a.kind == ActionKind::Axis;
+    scripted.resize(state.Actions().size());
 }
 
 InputSystem::~InputSystem() {
@@ -64,6 +69,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         keysHeld.set(e.key.keysym.scancode);
         keysWentDown.set(e.key.keysym.scancode);
         keyboardActive = true;
+        capture.KeyDown(e.key.keysym.scancode);
         break;
     case SDL_KEYUP: keysHeld.reset(e.key.keysym.scancode); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -111,6 +117,7 @@ void InputSystem::BeginFrame(long frame) {
     scriptPointerPressed = false;
     ApplyScript(frame);
     gamepads.Poll();
+    capture.Update(keysHeld, gamepads);
     MapActions();
 
     // Pointer: the mouse's left button or any finger is button 0.
@@ -169,13 +176,17 @@ void InputSystem::ApplyScript(long frame) {
 void InputSystem::MapActions() {
     auto anyKey = [this](const std::vector<SDL_Scancode>& keys, bool wentDown) {
         for (SDL_Scancode k : keys)
-            if (wentDown ? keysWentDown.test(k) : keysHeld.test(k)) return true;
+            if (!capture.Swallows(k) && (wentDown ? keysWentDown.test(k) : keysHeld.test(k))) return true;
         return false;
     };
     auto anyButton = [this](const std::vector<SDL_GameControllerButton>& buttons, bool wentDown) {
         for (SDL_GameControllerButton b : buttons)
-            if (wentDown ? gamepads.WentDown(b) : gamepads.Held(b)) return true;
+            if (!capture.Swallows(b) && (wentDown ? gamepads.WentDown(b) : gamepads.Held(b))) return true;
         return false;
+    };
+    auto stick = [this](const ActionBinding& b) {
+        if (capture.SwallowsStick(b.stick)) return 0.0f;
+        return gamepads.Stick(b.stick) * (b.invertStick ? -1.0f : 1.0f);
     };
     std::vector<ActionState>& actions = state.MutableActions();
     for (size_t i = 0; i < actions.size(); ++i) {
@@ -189,8 +200,7 @@ void InputSystem::MapActions() {
                 float keys = (anyKey(b->positiveKeys, false) ? 1.0f : 0.0f) - (anyKey(b->negativeKeys, false) ? 1.0f : 0.0f);
                 float pad = (anyButton(b->positiveButtons, false) ? 1.0f : 0.0f) -
                             (anyButton(b->negativeButtons, false) ? 1.0f : 0.0f);
-                float stick = gamepads.Stick(b->stick) * (b->invertStick ? -1.0f : 1.0f);
-                for (float v : {keys, pad, stick})
+                for (float v : {keys, pad, stick(*b)})
                     if (std::fabs(v) > std::fabs(value)) value = v;
             }
             a.value = std::clamp(value, -1.0f, 1.0f);
@@ -199,7 +209,8 @@ void InputSystem::MapActions() {
         } else {
             bool held = s.held, down = s.pressed;
             if (b) {
-                held = held || anyKey(b->positiveKeys, false) || anyButton(b->positiveButtons, false);
+                held = held || anyKey(b->positiveKeys, false) || anyButton(b->positiveButtons, false) ||
+                       stick(*b) >= InputBindings::kStickPress;
                 down = down || anyKey(b->positiveKeys, true) || anyButton(b->positiveButtons, true);
             }
             a.held = held;

@@ -5,7 +5,8 @@
 // next frame. Sources add up: a button is held when any source holds it, an axis takes the
 // strongest of its sources. The last controller kind changes with keyboard keys and gamepad
 // use (the pointer leaves it alone) and with scripted "controller" events. While the system
-// lives it is the one that Input reads.
+// lives it is the one that Input reads. Its bindings can be replaced while it runs, and it
+// can listen for the next key, pad button or stick direction pressed (InputCapture.h).
 #include <bitset>
 #include <optional>
 
@@ -14,6 +15,7 @@
 
 #include "platform/input/Gamepads.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/InputCapture.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputState.h"
 
@@ -48,6 +50,16 @@ public:
     void BeginFrame(long frame);
     const InputState& State() const { return state; }
     const InputBindings& Bindings() const { return bindings; }
+    // Takes effect from the next frame; actions new to the table are added.
+    void SetBindings(InputBindings b);
+
+    // Listens for the next input pressed from the next frame on; the frame that ends the
+    // capture offers the input through TakeCaptured() and the input acts as nothing else
+    // until it is released.
+    void BeginCapture() { capture.Begin(gamepads); }
+    void CancelCapture() { capture.Cancel(); }
+    bool Capturing() const { return capture.Listening(); }
+    std::optional<CapturedInput> TakeCaptured() { return capture.Take(); }
 
 private:
     struct ScriptedAction {
@@ -64,6 +76,7 @@ private:
     InputBindings bindings;
     InputState state;
     Gamepads gamepads;
+    InputCapture capture;
     std::optional<InputScript> script;
     std::vector<ScriptedAction> scripted; // by the state's action index
     InputRecorder* recorder = nullptr;

@@ -12,6 +12,14 @@ bool ColliderShape::operator==(const ColliderShape& o) const {
     return true;
 }
 
+// Room for the pieces of most areas, taken when the object is made (pools make theirs
+// at load), so that joining the world for the first time in play does not allocate.
+Collider::Collider() {
+    constexpr std::size_t kUsualPieces = 4;
+    fixtures.reserve(kUsualPieces);
+    builtShapes.reserve(kUsualPieces);
+}
+
 void Collider::Fields(FieldVisitor& v) {
     Field(v, "offset", offset);
     Field(v, "isTrigger", isTrigger);

@@ -6,6 +6,7 @@
 // components of both objects instead of pushing; others are solid. As in Box2D, a pair
 // only meets when at least one of the two bodies is dynamic.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +45,7 @@ public:
     glm::vec2 offset{0.0f};
     bool isTrigger = false;
 
+    Collider();
     // The body the area moves with while it is in the world, else nullptr.
     Rigidbody2D* AttachedRigidbody() const { return attachedBody; }
 
@@ -62,6 +64,8 @@ private:
     std::vector<b2Fixture*> fixtures;
     std::vector<ColliderShape> builtShapes;
     bool builtTrigger = false;
+    // The transform chain stamp at which no body was found above an area standing alone.
+    std::uint64_t carrierFreeStamp = 0;
     uint32_t serial = 0; // order of joining the world: the order of contact events
     bool attached = false; // has a body (attachedBody or ownBody); fixtures follow the shapes
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -24,6 +25,30 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 // Gameplay moves closer than this do not count as a teleport of the body.
 constexpr float kPlaceTolerance = 1e-6f;
+// A collider's shape in its body's frame is worked out again every step from its world
+// placement and the body's, which differ by rounding as the body moves and turns; closer
+// than this to the shape built (a hundredth of a millimetre at a metre a unit) it is the
+// same shape. Rebuilding the fixtures for rounding alone cost more than the rest of the
+// step and dropped their contacts every step.
+constexpr float kShapeTolerance = 1e-5f;
+
+bool Near(const glm::vec2& a, const glm::vec2& b) {
+    return std::fabs(a.x - b.x) <= kShapeTolerance && std::fabs(a.y - b.y) <= kShapeTolerance;
+}
+
+bool SameShapes(const std::vector<ColliderShape>& a, const std::vector<ColliderShape>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const ColliderShape& x = a[i];
+        const ColliderShape& y = b[i];
+        if (x.circle != y.circle || x.count != y.count || !Near(x.centre, y.centre) ||
+            std::fabs(x.radius - y.radius) > kShapeTolerance)
+            return false;
+        for (int k = 0; k < x.count; ++k)
+            if (!Near(x.points[static_cast<size_t>(k)], y.points[static_cast<size_t>(k)])) return false;
+    }
+    return true;
+}
 
 b2BodyType ToBox2D(BodyType type) {
     return type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
@@ -46,11 +71,12 @@ bool UsablePolygon(const ColliderShape& s) {
 }
 
 // World placement in 2D: position and the turn about z, from the transform's matrix.
-void Placement(const Transform& t, glm::vec2& position, float& angle) {
-    glm::mat4 m = t.LocalToWorld();
+void Placement(const glm::mat4& m, glm::vec2& position, float& angle) {
     position = {m[3].x, m[3].y};
     angle = std::atan2(m[0].y, m[0].x);
 }
+
+void Placement(const Transform& t, glm::vec2& position, float& angle) { Placement(t.LocalToWorld(), position, angle); }
 
 int Depth(const Transform& t) {
     int depth = 0;
@@ -101,7 +127,9 @@ PhysicsWorld::PhysicsWorld(const glm::vec2& g)
     world->SetAllowSleeping(false);
     bodies.reserve(256);
     colliders.reserve(256);
-    overlaps.reserve(256);
+    // A step's contacts, so that a crowd larger than any before does not allocate in play.
+    for (std::vector<Pair>* pairs : {&overlaps, &found, &entered, &separated, &stays}) pairs->reserve(256);
+    pendingExits.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -217,8 +245,42 @@ void PhysicsWorld::Detach(Collider& c) {
     if (former && former->body) ApplyMass(*former);
 }
 
+namespace {
+// Reshapes the fixtures where they are when every shape keeps its kind (a jelly that
+// swells, a leg that swings): cheaper than building them again, and their contacts stay.
+bool ReshapeFixtures(b2Body& body, const std::vector<b2Fixture*>& fixtures, const std::vector<ColliderShape>& shapes) {
+    if (fixtures.size() != shapes.size()) return false;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const ColliderShape& s = shapes[i];
+        const b2Shape::Type type = fixtures[i]->GetType();
+        if (s.circle ? type != b2Shape::e_circle || !(s.radius > 0.0f) : type != b2Shape::e_polygon || !UsablePolygon(s))
+            return false;
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const ColliderShape& s = shapes[i];
+        if (s.circle) {
+            auto* circle = static_cast<b2CircleShape*>(fixtures[i]->GetShape());
+            circle->m_p.Set(s.centre.x, s.centre.y);
+            circle->m_radius = s.radius;
+        } else {
+            b2Vec2 points[b2_maxPolygonVertices];
+            for (int k = 0; k < s.count; ++k) points[k].Set(s.points[k].x, s.points[k].y);
+            static_cast<b2PolygonShape*>(fixtures[i]->GetShape())->Set(points, s.count);
+        }
+    }
+    // Placing the body where it is moves the fixtures' boxes in the broad phase.
+    body.SetTransform(body.GetPosition(), body.GetAngle());
+    return true;
+}
+} // namespace
+
 void PhysicsWorld::RebuildFixtures(Collider& c, const std::vector<ColliderShape>& shapes) {
     b2Body* body = c.attachedBody ? c.attachedBody->body : c.ownBody;
+    if (c.isTrigger == c.builtTrigger && ReshapeFixtures(*body, c.fixtures, shapes)) {
+        c.builtShapes = shapes;
+        if (c.attachedBody) ApplyMass(*c.attachedBody);
+        return;
+    }
     for (b2Fixture* f : c.fixtures) body->DestroyFixture(f);
     c.fixtures.clear();
     for (const ColliderShape& s : shapes) {
@@ -262,11 +324,14 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& b) {
 // ---- the step ----
 
 void PhysicsWorld::SyncBeforeStep() {
+    ++stepNumber;
     for (Rigidbody2D* b : bodies) {
         b2Body* body = b->body;
         glm::vec2 position;
         float angle;
-        Placement(b->GetTransform(), position, angle);
+        b->stepMatrix = b->GetTransform().LocalToWorld();
+        b->matrixStep = stepNumber;
+        Placement(b->stepMatrix, position, angle);
         if (!b->placed || glm::length(position - b->framePosition) > kPlaceTolerance ||
             std::fabs(angle - b->frameAngle) > kPlaceTolerance) {
             body->SetTransform(b2Vec2(position.x, position.y), angle);
@@ -286,13 +351,23 @@ void PhysicsWorld::SyncBeforeStep() {
     for (Collider* c : colliders) {
         if (c->attached) {
             // Reparenting may have moved the area under another body, or under one at all.
-            bool stale = c->attachedBody ? !IsAncestorOrSelf(c->attachedBody->GetGameObject(), c->GetGameObject())
-                                         : CarrierOf(c->GetGameObject(), *this) != nullptr;
+            bool stale;
+            if (c->attachedBody) {
+                stale = !IsAncestorOrSelf(c->attachedBody->GetGameObject(), c->GetGameObject());
+            } else {
+                // Only a new parent up the chain can bring a body above an area that had
+                // none (a body joining the world detaches the areas below it itself).
+                std::uint64_t stamp = c->GetTransform().ChainStamp();
+                stale = stamp != c->carrierFreeStamp && CarrierOf(c->GetGameObject(), *this) != nullptr;
+                if (!stale) c->carrierFreeStamp = stamp;
+            }
             if (stale) Detach(*c);
         }
         if (!c->attached) Attach(*c);
         Affine2 toBody;
-        glm::mat4 m = c->GetTransform().LocalToWorld();
+        const Rigidbody2D* own = c->attachedBody;
+        const bool onBody = own && own->matrixStep == stepNumber && &own->GetTransform() == &c->GetTransform();
+        const glm::mat4 m = onBody ? own->stepMatrix : c->GetTransform().LocalToWorld();
         glm::mat2 linear{glm::vec2(m[0]), glm::vec2(m[1])};
         glm::vec2 translation(m[3]);
         if (Rigidbody2D* b = c->attachedBody) {
@@ -306,7 +381,8 @@ void PhysicsWorld::SyncBeforeStep() {
         }
         shapeScratch.clear();
         c->BuildShapes(toBody, shapeScratch);
-        if (shapeScratch != c->builtShapes || c->isTrigger != c->builtTrigger) RebuildFixtures(*c, shapeScratch);
+        if (!SameShapes(shapeScratch, c->builtShapes) || c->isTrigger != c->builtTrigger)
+            RebuildFixtures(*c, shapeScratch);
     }
 }
 

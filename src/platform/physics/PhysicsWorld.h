@@ -87,6 +87,7 @@ private:
     std::vector<Collider*> subtreeScratch;
     std::vector<std::pair<int, Rigidbody2D*>> writeOrder;
     std::vector<PendingExit> pendingExits;
+    std::uint64_t stepNumber = 0; // counts SyncBeforeStep calls
     std::vector<ColliderShape> shapeScratch;
     uint32_t nextSerial = 1;
     bool dispatching = false;

@@ -6,8 +6,10 @@
 // The object's colliders, and those of its children without a body of their own, move
 // with it. A body under a parent that moves rides along with the parent on top of its own
 // motion. A deactivated object leaves the physics world and keeps its velocity.
+#include <cstdint>
 #include <span>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
@@ -50,6 +52,10 @@ private:
     // Where the body stood before and after the last step, to tell when gameplay moved it.
     glm::vec2 framePosition{0.0f};
     float frameAngle = 0.0f;
+    // Its transform's world matrix as the current step began (the step's number with it),
+    // for the colliders on the same object.
+    glm::mat4 stepMatrix{1.0f};
+    std::uint64_t matrixStep = 0;
     bool placed = false;
 };
 

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -41,6 +43,64 @@ bool WriteDurably(const std::string& file, const std::string& text) {
     return ::close(fd) == 0 && ok;
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0 for a bad one.
+size_t Utf8SequenceLength(std::string_view s) {
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = at(0);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c == 0xE0) n = 3, lo = 0xA0;
+    else if (c == 0xED) n = 3, hi = 0x9F; // no surrogates
+    else if (c >= 0xE1 && c <= 0xEF) n = 3;
+    else if (c == 0xF0) n = 4, lo = 0x90;
+    else if (c == 0xF4) n = 4, hi = 0x8F;
+    else if (c >= 0xF1 && c <= 0xF3) n = 4;
+    else return 0;
+    if (s.size() < n || at(1) < lo || at(1) > hi) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+    return n;
+}
+
+// A JSON string; bytes that are not UTF-8 (from the platform, say) become U+FFFD rather
+// than failing the save.
+void AppendJsonString(std::string& out, std::string_view s) {
+    out += '"';
+    while (!s.empty()) {
+        const unsigned char c = static_cast<unsigned char>(s[0]);
+        size_t n = 1;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
+        } else if ((n = Utf8SequenceLength(s)) > 0) {
+            out.append(s.data(), n);
+        } else {
+            out += "\xEF\xBF\xBD";
+            n = 1;
+        }
+        s.remove_prefix(n);
+    }
+    out += '"';
+}
+
+template <class Map, class F> void AppendSection(std::string& out, const char* name, const Map& map, F&& value) {
+    fmt::format_to(std::back_inserter(out), " \"{}\": {{", name);
+    const char* separator = "\n";
+    for (const auto& [k, v] : map) {
+        out += separator;
+        out += "  ";
+        AppendJsonString(out, k);
+        out += ": ";
+        value(v);
+        separator = ",\n";
+    }
+    out += map.empty() ? "}" : "\n }";
+}
+
 void SyncDirectory(const std::string& dir) {
 #ifdef __EMSCRIPTEN__
     // In a browser the folder lives in memory until it is copied to the page's IndexedDB
@@ -59,7 +119,7 @@ void SyncDirectory(const std::string& dir) {
 } // namespace
 
 KeyValueStore::KeyValueStore(std::string dir)
-    : directory(std::move(dir)), path(directory + "/settings.json") {
+    : directory(std::move(dir)), path(directory + "/settings.json"), tempPath(path + ".tmp") {
     Load();
 }
 
@@ -142,9 +202,14 @@ void KeyValueStore::Forget(std::string_view key) {
     if (auto it = strings.find(key); it != strings.end()) strings.erase(it);
 }
 
+// A key that keeps its kind keeps its map node: changing a value needs no heap.
 void KeyValueStore::SetInt(std::string_view key, int value) {
     auto it = ints.find(key);
-    if (it != ints.end() && it->second == value) return;
+    if (it != ints.end()) {
+        if (it->second != value) dirty = true;
+        it->second = value;
+        return;
+    }
     Forget(key);
     ints.emplace(std::string(key), value);
     dirty = true;
@@ -153,7 +218,11 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
 void KeyValueStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) value = 0.0f; // JSON has no infinities; keep the file loadable
     auto it = floats.find(key);
-    if (it != floats.end() && it->second == value) return;
+    if (it != floats.end()) {
+        if (it->second != value) dirty = true;
+        it->second = value;
+        return;
+    }
     Forget(key);
     floats.emplace(std::string(key), value);
     dirty = true;
@@ -161,7 +230,11 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     auto it = strings.find(key);
-    if (it != strings.end() && it->second == value) return;
+    if (it != strings.end()) {
+        if (it->second != value) dirty = true;
+        it->second = value;
+        return;
+    }
     Forget(key);
     strings.emplace(std::string(key), std::string(value));
     dirty = true;
@@ -188,23 +261,33 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::SaveIfDirty() {
     if (!dirty) return true;
     dirty = false; // a failed write is reported once, and retried at the next change
-    nlohmann::json j = {{"version", 1},
-                        {"ints", nlohmann::json::object()},
-                        {"floats", nlohmann::json::object()},
-                        {"strings", nlohmann::json::object()}};
-    for (const auto& [k, v] : ints) j["ints"][k] = v;
-    for (const auto& [k, v] : floats) j["floats"][k] = v;
-    for (const auto& [k, v] : strings) j["strings"][k] = v;
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    std::string temp = path + ".tmp";
-    // Strings that are not UTF-8 (from the platform, say) are written with replacement
-    // characters rather than failing the save.
-    if (!WriteDurably(temp, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace))) {
-        Log::Warning("{}: cannot write settings ({})", temp, std::strerror(errno));
+    // Written by hand into a buffer that keeps its size, so saving at the end of a wave
+    // does not touch the heap once the file has been written before.
+    text.clear();
+    text += "{\n \"version\": 1,\n";
+    AppendSection(text, "ints", ints, [this](int v) { fmt::format_to(std::back_inserter(text), "{}", v); });
+    text += ",\n";
+    AppendSection(text, "floats", floats, [this](float v) {
+        // The shortest text that reads back as the same float; with a point, so that -0
+        // stays a negative zero and every value reads as a number with a fraction.
+        const size_t start = text.size();
+        fmt::format_to(std::back_inserter(text), "{}", v);
+        if (text.find_first_of(".e", start) == std::string::npos) text += ".0";
+    });
+    text += ",\n";
+    AppendSection(text, "strings", strings, [this](const std::string& v) { AppendJsonString(text, v); });
+    text += "\n}";
+    bool written = WriteDurably(tempPath, text);
+    if (!written && errno == ENOENT) { // the folder is missing (a first start, or removed)
+        std::error_code ec;
+        std::filesystem::create_directories(directory, ec);
+        written = WriteDurably(tempPath, text);
+    }
+    if (!written) {
+        Log::Warning("{}: cannot write settings ({})", tempPath, std::strerror(errno));
         return false;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
         Log::Warning("{}: cannot replace settings ({})", path, std::strerror(errno));
         return false;
     }

@@ -45,6 +45,8 @@ private:
 
     std::string directory;
     std::string path;
+    std::string tempPath;
+    std::string text; // the file's text, kept between saves
     std::map<std::string, int, std::less<>> ints;
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, std::string, std::less<>> strings;

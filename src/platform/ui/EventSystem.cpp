@@ -26,7 +26,7 @@ template <class H, class F> bool Execute(GameObject* object, F&& f) {
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        if (H* h = dynamic_cast<H*>(c)) {
+        if (H* h = ComponentCast<H>(*c)) {
             f(*h);
             handled = true;
         }
@@ -38,7 +38,7 @@ template <class H, class F> bool Execute(GameObject* object, F&& f) {
 template <class H> GameObject* HandlerOf(GameObject* object) {
     for (GameObject* o = object; o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+            if (c->IsActiveAndEnabled() && ComponentCast<H>(*c)) return o;
     return nullptr;
 }
 

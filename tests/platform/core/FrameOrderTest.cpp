@@ -344,4 +344,59 @@ TEST_F(FrameOrder, DisabledComponentGetsNoStepsWhileItsNeighbourDoes) {
     EXPECT_FALSE(off.IsActiveAndEnabled());
 }
 
+// Switching others on and off from inside a pass: one later in the order that is switched
+// off and on again is still called in that pass, one earlier that comes back waits for the
+// next pass, and one switched off before its turn is passed over; the order stays the
+// order the components were made in, also for one that was off for frames.
+TEST_F(FrameOrder, ComponentsSwitchedDuringAPassKeepTheirTurnInCreationOrder) {
+    db::GameObject& o = scene.CreateObject("O");
+    auto& early = o.AddComponent<Recorder>("early");
+    auto& actor = o.AddComponent<Recorder>("actor");
+    auto& late = o.AddComponent<Recorder>("late");
+    auto& gone = o.AddComponent<Recorder>("gone");
+    scene.Frame(0.02f); // everything started
+    early.SetEnabled(false);
+    scene.Frame(0.02f);
+    EventLog::Shared().Clear();
+    actor.onUpdate = [&](Recorder&) {
+        late.SetEnabled(false);
+        late.SetEnabled(true);
+        early.SetEnabled(true);
+        gone.SetEnabled(false);
+    };
+    scene.Frame(0.02f);
+    EXPECT_EQ(Count("early:Update"), 0) << "its turn had passed";
+    EXPECT_EQ(Count("late:Update"), 1);
+    EXPECT_EQ(Count("gone:Update"), 0);
+    EXPECT_EQ(Count("early:LateUpdate"), 1) << "back for the next pass";
+    EXPECT_LT(IndexOf("early:LateUpdate"), IndexOf("actor:LateUpdate"));
+    EXPECT_LT(IndexOf("actor:LateUpdate"), IndexOf("late:LateUpdate"));
+    actor.onUpdate = nullptr;
+    gone.SetEnabled(true);
+    EventLog::Shared().Clear();
+    scene.Frame(0.02f);
+    const std::vector<std::string> updates = EventLog::Shared().WithSuffix(":Update");
+    EXPECT_EQ(updates, (std::vector<std::string>{"early:Update", "actor:Update", "late:Update", "gone:Update"}));
+}
+
+// A class that overrides only Update gets it every frame (its defaults are dropped after
+// their first call), and a neighbour that overrides them all gets each of them.
+class OnlyUpdates : public db::Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST_F(FrameOrder, OverriddenCallbacksRunBesideOnesThatKeepTheDefaults) {
+    db::GameObject& o = scene.CreateObject("O");
+    auto& plain = o.AddComponent<OnlyUpdates>();
+    auto& recorder = o.AddComponent<Recorder>("r");
+    for (int i = 0; i < 5; ++i) scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(plain.updates, 5);
+    EXPECT_EQ(Count("r:Update"), 5);
+    EXPECT_EQ(Count("r:LateUpdate"), 5);
+    EXPECT_GT(Count("r:FixedUpdate"), 0);
+    EXPECT_TRUE(recorder.IsActiveAndEnabled());
+}
+
 } // namespace

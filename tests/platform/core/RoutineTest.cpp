@@ -1,6 +1,8 @@
 // Timed routines: every kind of wait, when they resume within the frame, and what stopping
 // (by handle, all of a component, by deactivation or destruction) does to them and to
 // whoever waits on them.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Recorder.h"
@@ -368,6 +370,25 @@ TEST_F(Routines, SceneTeardownDestroysWaitingRoutines) {
         local.Frame(0.02f);
     }
     EXPECT_EQ(destroyed, 1);
+}
+
+db::Routine Counting(int own, std::vector<int>* seen, int times) {
+    int mine = own; // lives in the frame: frames sharing memory would mix these up
+    for (int i = 0; i < times; ++i) {
+        co_await db::NextFrame();
+        (*seen)[static_cast<size_t>(own)] += mine;
+    }
+}
+
+// Frames are recycled and made several at a time when the pool runs dry: crowds larger
+// than any before, again and again, must each keep their own state.
+TEST_F(Routines, CrowdsOfRoutinesKeepTheirOwnFrames) {
+    for (int crowd : {3, 20, 45}) {
+        std::vector<int> seen(static_cast<size_t>(crowd), 0);
+        for (int r = 0; r < crowd; ++r) host->StartRoutine(Counting(r, &seen, 4));
+        for (int f = 0; f < 6; ++f) scene.Frame(0.1f);
+        for (int r = 0; r < crowd; ++r) EXPECT_EQ(seen[static_cast<size_t>(r)], 4 * r) << "routine " << r << " of " << crowd;
+    }
 }
 
 } // namespace

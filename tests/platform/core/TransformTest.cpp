@@ -1,5 +1,9 @@
 // World placement through parents, re-parenting with and without keeping the world
-// placement, Euler angles in degrees and the up/right axes.
+// placement, Euler angles in degrees and the up/right axes; world placements worked out
+// once follow every later change up the chain.
+#include <cstdint>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Math.h"
@@ -132,6 +136,54 @@ TEST_F(Transforms, FindWalksAPathOfNames) {
     EXPECT_EQ(parent.FindChild("Leaf"), nullptr) << "only direct children match a single name";
     EXPECT_EQ(leaf.Path(), "Parent/Child/Leaf");
     EXPECT_EQ(c.SiblingIndex(), 0);
+}
+
+// A leaf's world placement, asked for once (and so kept), then changed by each way a
+// placement can change, anywhere up the chain: the leaf must follow every one.
+TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeUpTheChain) {
+    db::GameObject& leaf = scene.CreateObject("Leaf", &child);
+    db::GameObject& other = scene.CreateObject("Other");
+    other.GetTransform().SetLocalPosition(glm::vec3(0, 100, 0));
+    db::Transform& l = leaf.GetTransform();
+    l.SetLocalPosition(glm::vec3(1, 0, 0));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"parent's local position", [&] { p.SetLocalPosition(glm::vec3(5, 0, 0)); }},
+        {"parent's 2D position", [&] { p.SetLocalPosition(glm::vec2(6, 1)); }},
+        {"parent's rotation", [&] { p.SetLocalRotation(db::RotationZ(90)); }},
+        {"parent's Euler angles", [&] { p.SetLocalEulerAngles({0, 0, 180}); }},
+        {"parent's scale", [&] { p.SetLocalScale(glm::vec3(3)); }},
+        {"middle's world position", [&] { c.SetPosition({-2, 7, 0}); }},
+        {"middle's world rotation", [&] { c.SetRotation(db::RotationZ(45)); }},
+        {"middle moved under another parent", [&] { c.SetParent(&other.GetTransform(), false); }},
+        {"leaf's own position", [&] { l.SetLocalPosition(glm::vec3(0, 2, 0)); }},
+    };
+    for (const Change& change : changes) {
+        glm::vec3 before = l.Position();
+        glm::mat4 beforeMatrix = l.LocalToWorld();
+        std::uint64_t stamp = l.ChainStamp();
+        change.apply();
+        glm::vec3 expected = c.TransformPoint(l.LocalPosition());
+        ExpectNear(l.Position(), expected);
+        ExpectNear(glm::vec3(l.LocalToWorld()[3]), expected);
+        EXPECT_NE(l.LocalToWorld(), beforeMatrix) << change.what;
+        EXPECT_NE(l.Position(), before) << change.what;
+        EXPECT_GT(l.ChainStamp(), stamp) << change.what;
+    }
+}
+
+TEST_F(Transforms, ChangesBelowOrBesideLeaveTheChainStampAlone) {
+    db::GameObject& leaf = scene.CreateObject("Leaf", &child);
+    db::GameObject& other = scene.CreateObject("Other");
+    std::uint64_t stamp = c.ChainStamp();
+    leaf.GetTransform().SetLocalPosition(glm::vec3(4, 0, 0));
+    other.GetTransform().SetLocalRotation(db::RotationZ(30));
+    EXPECT_EQ(c.ChainStamp(), stamp);
+    p.SetLocalPosition(glm::vec3(1, 0, 0));
+    EXPECT_GT(c.ChainStamp(), stamp);
 }
 
 } // namespace

@@ -66,6 +66,19 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraAndForgetsDisabledOnes) {
     EXPECT_EQ(Camera::Main(), cam);
 }
 
+TEST_F(CameraTest, MainFollowsTagsChangedAfterItWasAsked) {
+    GameObject& other = scene.CreateObject("Other");
+    Camera& second = other.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), cam);
+    cam->GetGameObject().SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(), cam); // no camera tagged: the first enabled one
+    other.SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), &second);
+    scene.Destroy(other);
+    scene.Frame(0.0f);
+    EXPECT_EQ(Camera::Main(), cam);
+}
+
 TEST_F(CameraTest, ViewProjectionPutsTheViewIntoClipSpace) {
     glm::vec4 corner = cam->ViewProjection() * glm::vec4(2.0f + 8.0f * 0.5625f, -2.0f, 0.0f, 1.0f);
     EXPECT_NEAR(corner.x / corner.w, 1.0f, 1e-5f);

@@ -74,7 +74,7 @@ TEST_F(EffectRender, BrightnessFogAndFlashChangeTheSprite) {
     MakeCamera();
     Material lit("test-lit", "SpriteLit");
     lit.SetFloat("_Ambient", 1.0f);
-    Quad({0, 0}, {4.0f, 9.0f}, Color{0.5f, 0.5f, 0.5f, 1}, &lit);
+    SpriteRenderer& quad = Quad({0, 0}, {4.0f, 9.0f}, Color{0.5f, 0.5f, 0.5f, 1}, &lit);
     struct Case { const char* property; glm::vec4 value; glm::ivec3 expected; };
     const Case cases[] = {
         {"_GlobalBrightness", {0.5f, 0, 0, 0}, {64, 64, 64}},
@@ -96,6 +96,11 @@ TEST_F(EffectRender, BrightnessFogAndFlashChangeTheSprite) {
     lit.SetFloat("_Flash", 1.0f);
     RenderFrame();
     EXPECT_GT(PixelAtWorld({0, 0}).r, 200);
+    // A sprite's own flash, on a material shared with others.
+    lit.SetFloat("_Flash", 0.0f);
+    quad.vertexParams.y = 1.0f;
+    RenderFrame();
+    EXPECT_GT(PixelAtWorld({0, 0}).r, 200);
 }
 
 TEST_F(EffectRender, TranslucentBodiesLetTheBackgroundThroughByTheirEffectAmount) {
@@ -103,11 +108,10 @@ TEST_F(EffectRender, TranslucentBodiesLetTheBackgroundThroughByTheirEffectAmount
     Material body("test-body", "SpriteLit");
     body.EnableKeyword("TRANSLUCENT");
     body.SetFloat("_Ambient", 1.0f);
-    body.SetVector("_Rect", {0, 0, 1, 1});
-    Quad({0, 0}, {4.0f, 4.0f}, Color{1, 0, 0, 1}, &body);
+    SpriteRenderer& quad = Quad({0, 0}, {4.0f, 4.0f}, Color{1, 0, 0, 1}, &body);
     RenderFrame();
     EXPECT_LT(PixelAtWorld({0, 0}).b, 3);
-    body.SetFloat("_EffectAmount", 1.0f);
+    quad.vertexParams.x = 1.0f; // the body's own see-through amount
     RenderFrame();
     Rgba middle = PixelAtWorld({0, 0});
     EXPECT_GT(middle.b, 100);
@@ -141,6 +145,70 @@ TEST_F(EffectRender, TheWobbleMovesPixelsByItsStrength) {
     long sumPlain = 0, sumMoved = 0;
     for (std::size_t i = 0; i < moved.size(); i += 4) sumPlain += plain[i], sumMoved += moved[i];
     EXPECT_NEAR(double(sumMoved) / double(sumPlain), 1.0, 0.1);
+}
+
+TEST_F(EffectRender, ASmallSpriteShowsTheSpotOfALightOfItsOwn) {
+    MakeCamera();
+    Material lit("test-lit", "SpriteLit");
+    lit.SetFloat("_Ambient", 0.1f);
+    lit.SetFloat("_MaxLight", 4.0f);
+    // Two units across is forty pixels: the spot must still peak in the middle.
+    Quad({1.0f, 1.0f}, {2.0f, 2.0f}, Color{0.5f, 0.5f, 0.5f, 1}, &lit);
+    Light(lit, {1.0f, 1.0f}, 0.6f, 3.0f);
+    RenderFrame();
+    int centre = PixelAtWorld({1.0f, 1.0f}).r;
+    int half = PixelAtWorld({1.3f, 1.0f}).r;
+    int edge = PixelAtWorld({1.8f, 1.8f}).r;
+    EXPECT_GT(centre, 180);
+    EXPECT_GT(centre, half + 40);
+    EXPECT_NEAR(edge, 13, 4); // beyond the range: the ambient light alone
+}
+
+TEST_F(EffectRender, TheWobbleMovesWhatWasDrawnAndLeavesTheEmptyBackgroundAsItWas) {
+    MakeCamera(5.0f, Color{0.1f, 0.2f, 0.3f, 1.0f});
+    Quad({0.25f, 0.0f}, {0.5f, 3.0f}, Color::White());
+    Material* wobble = Materials::Find("Wobble");
+    ASSERT_NE(wobble, nullptr);
+    SpriteRenderer& cover = Quad({0, 0}, {12.0f, 12.0f}, Color::White(), wobble);
+    cover.sortingOrder = 10;
+    wobble->SetFloat("_BumpAmt", 1.0f);
+    cover.GetGameObject().SetActive(false);
+    RenderFrame(1.3f);
+    std::vector<std::uint8_t> plain = pixels;
+    cover.GetGameObject().SetActive(true);
+    RenderFrame(1.3f);
+    int changed = 0, changedFar = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        int y = int(i / 4) / size.x;
+        bool near = y > 50 && y < 150;
+        if (pixels[i] != plain[i] || pixels[i + 2] != plain[i + 2]) (near ? changed : changedFar) += 1;
+    }
+    EXPECT_GT(changed, 20) << "the stripe's edges move";
+    EXPECT_EQ(changedFar, 0) << "the plain water far from the stripe stays as it was";
+    Rgba corner = PixelAt({2, 2});
+    EXPECT_NEAR(corner.r, 26, 2);
+    EXPECT_NEAR(corner.b, 77, 2);
+}
+
+TEST_F(EffectRender, BatchingAcrossOrdersKeepsWhatLiesOnTop) {
+    MakeCamera();
+    Material a("test-a", "Sprite"), b("test-b", "Sprite");
+    Quad({0.0f, -3.0f}, {1.0f, 1.0f}, Color{1, 0, 0, 1}, &a).sortingOrder = 0;
+    Quad({0.0f, 0.0f}, {1.0f, 1.0f}, Color{0, 1, 0, 1}, &b).sortingOrder = 1;
+    SpriteRenderer& top = Quad({0.4f, 0.0f}, {1.0f, 1.0f}, Color{0, 0, 1, 1}, &a);
+    top.sortingOrder = 2;
+    RenderFrame();
+    EXPECT_EQ(graphics->Stats().drawCalls, 3) << "blue overlaps green, so it cannot join red";
+    Rgba overlap = PixelAtWorld({0.2f, 0.0f});
+    EXPECT_GT(overlap.b, 240);
+    EXPECT_LT(overlap.g, 10);
+    EXPECT_GT(PixelAtWorld({-0.3f, 0.0f}).g, 240);
+    EXPECT_GT(PixelAtWorld({0.0f, -3.0f}).r, 240);
+    top.GetGameObject().GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    RenderFrame();
+    EXPECT_EQ(graphics->Stats().drawCalls, 2) << "apart, red and blue share a draw call";
+    EXPECT_GT(PixelAtWorld({0.0f, 3.0f}).b, 240);
+    EXPECT_GT(PixelAtWorld({0.2f, 0.0f}).g, 240);
 }
 
 TEST_F(EffectRender, AParticleBurstIsDrawnAroundTheEmitter) {

@@ -16,6 +16,25 @@
 namespace db {
 namespace {
 
+TEST(Material, PlacesStayWithTheirPropertyAsOthersAreAdded) {
+    Material m("m", "SpriteLit");
+    m.SetFloat("_MaxLight", 2.0f);
+    const size_t maxLight = m.PropertyPlace("_MaxLight", Material::PropertyType::Float);
+    const size_t lights = m.PropertyPlace("_Lights", Material::PropertyType::VectorArray);
+    EXPECT_NE(maxLight, lights);
+    EXPECT_FLOAT_EQ(m.GetFloat("_MaxLight"), 2.0f); // finding it keeps its value
+    for (int i = 0; i < 20; ++i) m.SetFloat("_Extra" + std::to_string(i), 1.0f);
+    const std::uint64_t before = m.Version();
+    m.SetFloatAt(maxLight, 5.0f);
+    const std::vector<glm::vec4> rects{{0.5f, 0.5f, 3.0f, 1.5f}};
+    m.SetVectorArrayAt(lights, rects);
+    EXPECT_GT(m.Version(), before);
+    EXPECT_FLOAT_EQ(m.GetFloat("_MaxLight"), 5.0f);
+    ASSERT_EQ(m.GetVectorArray("_Lights").size(), 1u);
+    EXPECT_EQ(m.GetVectorArray("_Lights")[0], rects[0]);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Extra0"), 1.0f);
+}
+
 TEST(Material, PropertiesOfEachKindReadBackAndUnsetOnesAreZero) {
     Material m("m", "SpriteLit");
     m.SetFloat("_GlobalBrightness", 0.75f);

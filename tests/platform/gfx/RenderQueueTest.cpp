@@ -47,6 +47,49 @@ TEST_F(Queue, OrdersThatInterleaveMaterialsCostADrawCallEach) {
     EXPECT_EQ(queue.Batches().size(), 10u);
 }
 
+TEST_F(Queue, ItemsApartJoinTheBatchOfTheirKindAcrossInterleavedOrders) {
+    // Side by side, never overlapping: the order between them shows nowhere.
+    for (int i = 0; i < 10; ++i) Add("Default", i, i % 2 ? a : b).GetGameObject().GetTransform().SetPosition({float(i) * 3.0f, 0, 0});
+    Build();
+    ASSERT_EQ(queue.Batches().size(), 2u);
+    EXPECT_EQ(queue.Batches()[0].material, &b);
+    EXPECT_EQ(queue.Batches()[0].itemCount, 5u);
+    EXPECT_EQ(queue.Batches()[1].itemCount, 5u);
+    EXPECT_EQ(queue.Indices().size(), 60u);
+    // Within a batch the items keep their draw order.
+    for (const DrawBatch& batch : queue.Batches())
+        for (std::uint32_t k = batch.firstItem + 1; k < batch.firstItem + batch.itemCount; ++k)
+            EXPECT_LT(queue.Items()[queue.BatchItems()[k - 1]].order, queue.Items()[queue.BatchItems()[k]].order);
+}
+
+TEST_F(Queue, AnItemMovesBackOnlyOverItemsItDoesNotTouchAndNeverOverAScreenGrab) {
+    Material grab{"qgrab", "Wobble"};
+    grab.grabScreen = true;
+    Add("Default", 0, a);
+    Add("Default", 1, b).GetGameObject().GetTransform().SetPosition({0.5f, 0, 0}); // overlaps both
+    Add("Default", 2, a).GetGameObject().GetTransform().SetPosition({0.9f, 0, 0});
+    Build();
+    EXPECT_EQ(queue.Batches().size(), 3u);
+    Add("Default", 3, grab).GetGameObject().GetTransform().SetPosition({50.0f, 0, 0});
+    Add("Default", 4, b).GetGameObject().GetTransform().SetPosition({-50.0f, 0, 0});
+    Build();
+    ASSERT_EQ(queue.Batches().size(), 5u);
+    EXPECT_EQ(queue.Batches()[3].material, &grab);
+    EXPECT_EQ(queue.Batches()[4].material, &b);
+}
+
+TEST_F(Queue, ItemsWhollyOutsideTheViewAreDropped) {
+    Add("Default", 0, a).GetGameObject().GetTransform().SetPosition({0, 0, 0});
+    Add("Default", 0, a).GetGameObject().GetTransform().SetPosition({9.0f, 0, 0});   // outside
+    Add("Default", 0, b).GetGameObject().GetTransform().SetPosition({5.2f, 5.2f, 0}); // a corner inside
+    queue.Clear();
+    for (Renderer* r : Renderer::Active()) r->Submit(queue);
+    queue.Finish({-5.0f, -5.0f}, {5.0f, 5.0f});
+    ASSERT_EQ(queue.Batches().size(), 2u);
+    EXPECT_EQ(queue.Batches()[0].itemCount + queue.Batches()[1].itemCount, 2u);
+    EXPECT_EQ(queue.Indices().size(), 12u);
+}
+
 TEST_F(Queue, ItemsComeOutByLayerThenOrderThenCreation) {
     SpriteRenderer& front = Add("Front", -100, a);
     SpriteRenderer& late = Add("Default", 3, a);

@@ -47,6 +47,12 @@ TEST_P(Shaders, EveryMaterialAndKeywordCompilesAndDraws) {
         auto& quad = scene.CreateObject("Quad").AddComponent<SpriteRenderer>();
         quad.SetSprite(Sprites::Find("builtin/white"));
         quad.GetTransform().SetLocalScale(glm::vec3(20.0f));
+        // Something off the middle for the screen grab to move (it leaves plain water alone).
+        auto& behind = scene.CreateObject("Behind").AddComponent<SpriteRenderer>();
+        behind.SetSprite(Sprites::Find("builtin/white"));
+        behind.sortingOrder = -1;
+        behind.GetTransform().SetLocalScale(glm::vec3(2.0f));
+        behind.GetTransform().SetPosition({-6.0f, -6.0f, 0.0f});
         std::vector<std::string> names;
         for (const auto& f : std::filesystem::directory_iterator(AssetPaths::Resolve("materials")))
             if (f.path().extension() == ".json") names.push_back(f.path().stem().string());
@@ -64,7 +70,7 @@ TEST_P(Shaders, EveryMaterialAndKeywordCompilesAndDraws) {
                 std::vector<std::uint8_t> pixels;
                 glm::ivec2 size;
                 ASSERT_TRUE(graphics->ReadPixels(pixels, size));
-                EXPECT_EQ(graphics->Stats().drawCalls, 1) << name;
+                EXPECT_EQ(graphics->Stats().drawCalls, 2) << name;
                 // The wobble shows what lies behind it (black here); the others draw the quad.
                 if (!m.grabScreen) {
                     EXPECT_GT(pixels[(16 * 32 + 16) * 4], 100) << name;

@@ -196,6 +196,21 @@ TEST_F(PhysicsTest, ReparentedAreaMovesWithItsNewBody) {
     EXPECT_EQ(area.AttachedRigidbody(), right.GetComponent<db::Rigidbody2D>());
 }
 
+// An area standing alone is checked for a body above it only when its chain changed: a
+// holder further up moved under a body must still carry the area along.
+TEST_F(PhysicsTest, StandingAreaJoinsTheBodyItsHolderIsMovedUnder) {
+    db::GameObject& carrier = Ball("carrier", {5.0f, 0.0f}, BodyType::Kinematic, 0.1f);
+    carrier.GetComponent<db::Rigidbody2D>()->SetVelocity({0.0f, 1.0f});
+    db::GameObject& holder = scene.CreateObject("holder");
+    db::GameObject& head = scene.CreateObject("head", &holder);
+    auto& area = head.AddComponent<db::CircleCollider2D>();
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_EQ(area.AttachedRigidbody(), nullptr);
+    holder.SetParent(&carrier, false);
+    Step();
+    EXPECT_EQ(area.AttachedRigidbody(), carrier.GetComponent<db::Rigidbody2D>());
+}
+
 TEST_F(PhysicsTest, SwitchingBodyTypeKeepsTheOverlapGoing) {
     db::GameObject& leg = Ball("leg", {0.0f, 0.0f});
     Ball("jelly", {0.4f, 0.0f});

@@ -2,7 +2,9 @@
 // by itself at the end of a frame that changed something, and a file that cannot be read is
 // moved aside with a warning instead of stopping the game.
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -189,6 +191,65 @@ TEST_F(Store, InvalidUtf8IsSavedWithoutCrashingOrLosingOtherKeys) {
     EXPECT_EQ(store.GetInt("Other"), 9);
     EXPECT_TRUE(store.HasKey("Bad"));
     EXPECT_FALSE(fs::exists(SettingsFile() + ".corrupt"));
+}
+
+TEST_F(Store, AwkwardTextAndExactFloatsSurviveARestart) {
+    const std::string texts[] = {"quote \" and backslash \\", std::string("tab\tline\nnul\0end", 16), "\x01\x1f",
+                                 "four bytes \xF0\x9F\x90\x9F", "", "{\"not\": \"json\"}"};
+    const float floats[] = {0.1f, -0.0f, 1e-38f, 3.4028235e38f, 16777217.0f, 1.0f / 3.0f};
+    {
+        db::KeyValueStore store(folder.Path());
+        for (size_t i = 0; i < std::size(texts); ++i) store.SetString("t" + std::to_string(i), texts[i]);
+        for (size_t i = 0; i < std::size(floats); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+        store.SetInt("min", INT32_MIN);
+        store.SetString("key \"quoted\"", "v");
+    }
+    db::KeyValueStore again(folder.Path());
+    for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(again.GetString("t" + std::to_string(i)), texts[i]) << i;
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        const float back = again.GetFloat("f" + std::to_string(i), 99.0f);
+        EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof back), 0) << i << ": " << back;
+    }
+    EXPECT_EQ(again.GetInt("min"), INT32_MIN);
+    EXPECT_EQ(again.GetString("key \"quoted\""), "v");
+    EXPECT_FALSE(fs::exists(SettingsFile() + ".corrupt"));
+}
+
+TEST_F(Store, BadUtf8BecomesReplacementCharacters) {
+    {
+        db::KeyValueStore store(folder.Path());
+        // A stray continuation byte, a surrogate, an overlong form, a cut-off sequence at the end.
+        store.SetString("Bad", std::string("a\x80" "b\xED\xA0\x80" "c\xC0\xAF" "d\xE2\x82"));
+    }
+    db::KeyValueStore store(folder.Path());
+    const std::string got = store.GetString("Bad");
+    EXPECT_EQ(got.find('\x80' + std::string("b")), std::string::npos);
+    EXPECT_EQ(got.substr(0, 4), "a\xEF\xBF\xBD");
+    EXPECT_NE(got.find("b\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_NE(got.find("c\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_EQ(got.substr(got.find('d')), "d\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_TRUE(Json::parse(TempFolder::Read(SettingsFile()))["strings"]["Bad"].is_string());
+}
+
+TEST_F(Store, ChangingAValueInPlaceMarksItDirtyOnlyWhenItDiffers) {
+    db::KeyValueStore store(folder.Path());
+    store.SetInt("A", 1);
+    store.SetFloat("B", 1.5f);
+    store.SetString("C", "x");
+    ASSERT_TRUE(store.SaveIfDirty());
+    store.SetInt("A", 1);
+    store.SetFloat("B", 1.5f);
+    store.SetString("C", "x");
+    EXPECT_FALSE(store.Dirty());
+    store.SetInt("A", 2);
+    EXPECT_TRUE(store.Dirty());
+    ASSERT_TRUE(store.SaveIfDirty());
+    store.SetString("C", "y");
+    EXPECT_TRUE(store.Dirty());
+    ASSERT_TRUE(store.SaveIfDirty());
+    db::KeyValueStore again(folder.Path());
+    EXPECT_EQ(again.GetInt("A"), 2);
+    EXPECT_EQ(again.GetString("C"), "y");
 }
 
 TEST_F(Store, CurrentStoreIsClearedWhenItGoes) {

@@ -1,0 +1,33 @@
+#include "platform/core/ComponentCast.h"
+
+#include <typeinfo>
+
+namespace db {
+
+namespace {
+// One number per dynamic type of component, in the order they are first seen. Two records
+// of one type (from two libraries) would only get two numbers, each with a right answer.
+std::vector<const std::type_info*>& SeenTypes() {
+    static std::vector<const std::type_info*> types;
+    return types;
+}
+} // namespace
+
+std::uint32_t Component::FindTypeIndex() const {
+    const std::type_info* type = &typeid(*this);
+    std::vector<const std::type_info*>& types = SeenTypes();
+    std::uint32_t i = 0;
+    while (i < types.size() && types[i] != type) ++i;
+    if (i == types.size()) types.push_back(type);
+    typeIndex = i;
+    return i;
+}
+
+void* ComponentCastCache::Learn(Component& c, std::uint32_t index, void* (*probe)(Component&)) {
+    if (index >= offsets.size()) offsets.resize(index + 1, kUnknown);
+    void* cast = probe(c);
+    offsets[index] = cast ? static_cast<char*>(cast) - reinterpret_cast<char*>(&c) : kNone;
+    return cast;
+}
+
+} // namespace db
