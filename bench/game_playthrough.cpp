@@ -38,9 +38,9 @@
 
 #include "GameRegistry.h"
 #include "autopilot/RegisterAutopilot.h"
-#include "platform/anim/AnimModule.h"
 #include "platform/app/AppControl.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/app/Screen.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -48,9 +48,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/AssetPaths.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/data/Template.h"
 #include "platform/gfx/Camera.h"
-#include "platform/gfx/GfxModule.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/HeadlessContext.h"
 #include "platform/gfx/RenderQueue.h"
@@ -59,10 +57,8 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
 #include "progression/ProgressionHandler.h"
 #include "support/SdlReference.h"
@@ -259,11 +255,7 @@ int main(int argc, char** argv) {
     const char* assets = std::getenv("DEEPBREATH_ASSETS");
     db::AssetPaths::SetRoot(assets ? assets : DEEPBREATH_SOURCE_ASSETS);
     db::Log::SetQuiet(true);
-    db::Templates::RegisterAssetKind();
-    db::RegisterPhysicsTypes();
-    db::RegisterGfxTypes();
-    db::RegisterAnimTypes();
-    db::RegisterUiTypes();
+    db::RegisterEngineTypes();
     deepbreath::RegisterGameComponents();
     db::Random::Shared().Seed(args.seed);
     db::Options options;

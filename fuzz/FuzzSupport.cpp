@@ -6,21 +6,13 @@
 #include <unistd.h>
 
 #include "GameRegistry.h"
-#include "platform/anim/AnimModule.h"
-#include "platform/data/Template.h"
-#include "platform/gfx/GfxModule.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/ui/UiModule.h"
+#include "platform/app/EngineTypes.h"
 
 namespace fuzz {
 
 void RegisterEverythingOnce() {
     static bool done = [] {
-        db::Templates::RegisterAssetKind();
-        db::RegisterPhysicsTypes();
-        db::RegisterGfxTypes();
-        db::RegisterAnimTypes();
-        db::RegisterUiTypes();
+        db::RegisterEngineTypes();
         deepbreath::RegisterGameComponents();
         return true;
     }();

@@ -10,8 +10,8 @@
 #include <box2d/b2_common.h>
 #include "platform/gfx/GL.h"
 
-#include "platform/anim/AnimModule.h"
 #include "platform/app/AppControl.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/app/EventPump.h"
 #include "platform/app/FrameLimiter.h"
 #include "platform/app/RunReport.h"
@@ -24,18 +24,14 @@
 #include "platform/data/AssetPaths.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/data/Template.h"
 #include "platform/gfx/Camera.h"
-#include "platform/gfx/GfxModule.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/HeadlessContext.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
 
 #ifdef __EMSCRIPTEN__
@@ -229,11 +225,7 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
     }
     AssetPaths::SetRoot(assets);
     if (o.headless) Log::SetQuiet(true);
-    Templates::RegisterAssetKind();
-    RegisterPhysicsTypes();
-    RegisterGfxTypes();
-    RegisterAnimTypes();
-    RegisterUiTypes();
+    RegisterEngineTypes();
     if (hooks.registerTypes) hooks.registerTypes();
     Random::Shared().Seed(o.seed);
     AppControl::Reset(o);
