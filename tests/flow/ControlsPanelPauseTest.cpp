@@ -8,14 +8,8 @@
 namespace deepbreath {
 namespace {
 
-using test::SpineOptions;
 using test::SpineScene;
-
-SpineOptions WithManager() {
-    SpineOptions o;
-    o.withManager = true;
-    return o;
-}
+using test::WithManager;
 
 struct PausedWithPanels : SpineScene {
     db::GameObject* controls = nullptr;

@@ -12,12 +12,7 @@ namespace {
 using R = GameManager::Resolution;
 using test::SpineOptions;
 using test::SpineScene;
-
-SpineOptions WithManager() {
-    SpineOptions o;
-    o.withManager = true;
-    return o;
-}
+using test::WithManager;
 
 struct Options : SpineScene {
     Options() : SpineScene(WithManager()) {

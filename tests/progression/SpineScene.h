@@ -67,6 +67,13 @@ struct SpineOptions {
     int screenHeight = 1280;
 };
 
+// The spine with the game manager on it and nothing else changed: the flow's menus.
+inline SpineOptions WithManager() {
+    SpineOptions o;
+    o.withManager = true;
+    return o;
+}
+
 class SpineScene {
 public:
     explicit SpineScene(const SpineOptions& options)
