@@ -95,6 +95,8 @@ void ProgressionHandler::UpdateFlash() {
         light->range = curve * flashRange * flashOverDepthCurve.Evaluate(d);
         light->intensity = intensity * flashIntensity;
     }
+    // The boss lights up with the flash whether or not the level has streaks to draw.
+    SetBossFlash(boss, 2.0f * curve * intensity);
     const float streakScale = curve * intensity * flashOverDepthCurve.Evaluate(-d);
     for (size_t i = 0; i < flashStreaks.size(); ++i) {
         db::LineRenderer* line = flashStreaks[i].Get();
@@ -102,7 +104,6 @@ void ProgressionHandler::UpdateFlash() {
         line->GetGameObject().SetActive(true);
         const db::Color authored = i < flashStreakColors.size() ? flashStreakColors[i] : db::Color::White();
         line->startColor = authored * streakScale;
-        SetBossFlash(boss, 2.0f * curve * intensity);
     }
     // The timer falls by frame time / flashDuration: a flash lasts flashDuration squared.
     flashTimer -= GetScene().GetTime().DeltaTime() / flashDuration;

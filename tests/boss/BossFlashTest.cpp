@@ -22,15 +22,16 @@ struct FlashOnBoss {
     float after = -1.0f;
 };
 
-FlashOnBoss RunFlash(bool reduce) {
+FlashOnBoss RunFlash(bool reduce, bool withStreak = true) {
     CreatureWorld w;
     PlayerSettings::SetReduceFlashes(reduce);
     db::SpriteRenderer& body = w.boss->GetGameObject().AddComponent<db::SpriteRenderer>();
     w.boss->sprite = &body;
-    db::LineRenderer& streak = w.scene.CreateObject("Streak").AddComponent<db::LineRenderer>();
     ProgressionHandler& p = *w.progression;
-    p.flashStreaks = {&streak};
-    p.flashStreakColors = {db::Color::White()};
+    if (withStreak) {
+        p.flashStreaks = {&w.scene.CreateObject("Streak").AddComponent<db::LineRenderer>()};
+        p.flashStreakColors = {db::Color::White()};
+    }
     p.flashDuration = 1.0f;
     p.flashCurve = db::Curve::Constant(1.0f);
     p.flashIntensityCurve = db::Curve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
@@ -58,6 +59,12 @@ TEST_F(BossFlash, ReducedFlashesCapTheBossesFlashAndKeepItsTiming) {
     EXPECT_EQ(reduced.litFrames, designed.litFrames);
     EXPECT_EQ(designed.after, 0.0f) << "dark again once the flash is over";
     EXPECT_EQ(reduced.after, 0.0f);
+}
+
+TEST_F(BossFlash, ALevelWithoutStreaksStillLightsTheBoss) {
+    const FlashOnBoss run = RunFlash(false, false);
+    EXPECT_NEAR(run.peak, 2.0f, 0.1f);
+    EXPECT_EQ(run.litFrames, RunFlash(false).litFrames);
 }
 
 } // namespace
