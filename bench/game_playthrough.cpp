@@ -163,20 +163,26 @@ void Record(const db::RenderQueue& q, const glm::mat4& toClip, std::vector<SdlIt
     for (const db::DrawBatch& b : q.Batches()) {
         SdlItem item{b.texture, b.material->blend == db::BlendMode::Additive, {}, {}};
         std::vector<int> map(vertices.size(), -1);
-        for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
-            std::uint32_t v = indices[i];
-            if (map[v] < 0) {
-                const db::Vertex& src = vertices[v];
-                glm::vec4 clip = toClip * glm::vec4(src.position, 0.0f, 1.0f);
-                glm::vec4 c = src.color;
-                SDL_Vertex dst;
-                dst.position = {(clip.x + 1.0f) * 0.5f * float(kRenderSize.x), (1.0f - clip.y) * 0.5f * float(kRenderSize.y)};
-                dst.color = {Uint8(c.r * c.a * 255), Uint8(c.g * c.a * 255), Uint8(c.b * c.a * 255), Uint8(c.a * 255)};
-                dst.tex_coord = {src.uv.x, 1.0f - src.uv.y};
-                map[v] = int(item.vertices.size());
-                item.vertices.push_back(dst);
+        std::uint32_t i = b.firstIndex;
+        for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k) {
+            const db::DrawItem& drawn = q.Items()[q.BatchItems()[k]];
+            // An additive material in an alpha-blended call adds as premultiplied colour with alpha 0.
+            const bool adds = !item.additive && drawn.ownMaterial->blend == db::BlendMode::Additive;
+            for (const std::uint32_t end = i + drawn.indexCount; i < end; ++i) {
+                std::uint32_t v = indices[i];
+                if (map[v] < 0) {
+                    const db::Vertex& src = vertices[v];
+                    glm::vec4 clip = toClip * glm::vec4(src.position, 0.0f, 1.0f);
+                    glm::vec4 c = src.color;
+                    SDL_Vertex dst;
+                    dst.position = {(clip.x + 1.0f) * 0.5f * float(kRenderSize.x), (1.0f - clip.y) * 0.5f * float(kRenderSize.y)};
+                    dst.color = {Uint8(c.r * c.a * 255), Uint8(c.g * c.a * 255), Uint8(c.b * c.a * 255), Uint8(adds ? 0 : c.a * 255)};
+                    dst.tex_coord = {src.uv.x, 1.0f - src.uv.y};
+                    map[v] = int(item.vertices.size());
+                    item.vertices.push_back(dst);
+                }
+                item.indices.push_back(map[v]);
             }
-            item.indices.push_back(map[v]);
         }
         out.push_back(std::move(item));
     }

@@ -8,7 +8,11 @@
 // whitens it for a lightning flash, "_GlobalBrightness" and "_OverlayColor" as in Sprite.
 // Each sprite's own values come with its vertices, so that bodies share one material (and
 // its lights) and batch: aParams.x how see-through a TRANSLUCENT body is, aParams.y a flash
-// of its own (added to "_Flash").
+// of its own (added to "_Flash"). So do its material's veil, ambient level and "_Lighting"
+// (1 lit, 0 unlit: a glow shows its own colour), and whether it is additive (drawn as
+// premultiplied colour with alpha 0, which the alpha blend adds): materials that differ in
+// those alone draw with one material's program and lights (Material::DrawsWith), so that a
+// jellyfish's glow, body and head are one draw call however the creatures overlap.
 // TRANSLUCENT: the body grows see-through by aParams.x, most in its hollow (aLocal is given
 // in the hollow's frame: its centre at 0, its half size 1) and towards the middle of the
 // sprite's rectangle (aInRect).
@@ -21,10 +25,12 @@
 // texture times a colour plus an offset, as in Sprite, and a half-step dither against
 // banding in the dark. Only the water line is found per pixel.
 //@grid 32
+//@vertex _OverlayColor _Ambient _Lighting _Additive
 //@default _GlobalBrightness 1
 //@default _OverlayColor 0 0 0 0
 //@default _MaxLight 4
 //@default _Ambient 0.3
+//@default _Lighting 1
 //@default _LitFactor 0
 //@default _Flash 0
 //@default _NormalizedScreenWidth 0.5625
@@ -41,11 +47,9 @@
 uniform mat4 _ViewProjection;
 uniform vec4 _Lights[LIGHT_COUNT];
 uniform float _MaxLight;
-uniform float _Ambient;
 uniform float _NormalizedScreenWidth;
 uniform float _NormalizedScreenHeight;
 uniform float _GlobalBrightness;
-uniform vec4 _OverlayColor;
 uniform float _LitFactor;
 uniform float _Flash;
 layout(location = 0) in vec2 aPosition;
@@ -54,6 +58,8 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aInRect;
 layout(location = 5) in vec2 aParams;
+layout(location = 6) in vec4 aMaterial0; // _OverlayColor
+layout(location = 7) in vec4 aMaterial1; // _Ambient, _Lighting, _Additive
 out vec2 vUV;
 out vec4 vScale;  // times the texel
 out vec3 vOffset; // times the texel's alpha: the veil (and the flash)
@@ -65,7 +71,7 @@ out vec3 vFlash;  // times the texel's alpha, above and below
 float LightAt(vec2 viewport) {
     // Viewport units to world units: the view is 10 × the normalised half sizes across.
     vec2 toWorld = 10.0 * vec2(_NormalizedScreenWidth, _NormalizedScreenHeight);
-    float light = _Ambient + _LitFactor;
+    float light = aMaterial1.x + _LitFactor;
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec4 l = _Lights[i];
         if (l.z <= 0.0) continue;
@@ -88,15 +94,17 @@ void main() {
     albedo *= 1.0 - see;
 #endif
     vec2 viewport = gl_Position.xy / gl_Position.w * 0.5 + 0.5;
-    float veil = clamp(_OverlayColor.a, 0.0, 1.0);
-    vScale = vec4(albedo.rgb * (LightAt(viewport) * _GlobalBrightness * (1.0 - veil)), albedo.a);
+    vec4 overlay = aMaterial0;
+    float veil = clamp(overlay.a, 0.0, 1.0);
+    float light = mix(1.0, LightAt(viewport), aMaterial1.y);
+    vScale = vec4(albedo.rgb * (light * _GlobalBrightness * (1.0 - veil)), albedo.a * (1.0 - aMaterial1.z));
     vec3 flash = vec3(0.85, 0.92, 1.0) * (albedo.a * max(_Flash + aParams.y, 0.0) * 0.5);
 #ifdef SURFACE
-    vOffset = _OverlayColor.rgb * (veil * albedo.a);
+    vOffset = overlay.rgb * (veil * albedo.a);
     vDay = albedo.rgb * _GlobalBrightness;
     vFlash = flash;
 #else
-    vOffset = _OverlayColor.rgb * (veil * albedo.a) + flash;
+    vOffset = overlay.rgb * (veil * albedo.a) + flash;
 #endif
 }
 #endif

@@ -73,7 +73,7 @@ systems=O("Systems",[{"type":"SoundPlayer"},{"type":"EventSystem","firstSelected
     {"type":"LightManager","materials":[{"material":"SpriteLit","maxLight":4},{"material":"Distant","maxLight":4},{"material":"Frog","maxLight":4},{"material":"FrogConvert","maxLight":4},
         {"material":"JellyBody","maxLight":4}],"updateFreq":0,"maxLight":4,"cam":"/Main Camera"},
     {"type":"ColorHandler","backgroundColorTop":"#1d5a7a","backgroundColorBottom":"#02060c",
-     "backgroundCurve":curve((0,0),(0.3,0.45),(1,1)),"fogColorOverlay":[{"material":"SpriteLit","intensity":0.05,"intensityDepthAdd":0.45},{"material":"Frog","intensity":0,"intensityDepthAdd":0.15},
+     "backgroundCurve":curve((0,0),(0.3,0.45),(1,1)),"fogColorOverlay":[{"material":"SpriteLit","intensity":0.05,"intensityDepthAdd":0.45},{"material":"Frog","intensity":0,"intensityDepthAdd":0.15},{"material":"JellyHead","intensity":0,"intensityDepthAdd":0.15},
         {"material":"JellyBody","intensity":0,"intensityDepthAdd":0.2},{"material":"Distant","intensity":0.55,"intensityDepthAdd":0.3}],"maxDepth":280,"flashMaterial":"Flash","brightnessAdjust":1,
      "materialsForBrightnessControl":["SpriteLit","Distant","Frog","FrogConvert","JellyBody","Sprites-Default","Glow"],
      "continueButtonPortrait":"/UI/Brightness/Portrait/Done","continueButtonLandscape":"/UI/Brightness/Landscape/Done",
@@ -389,7 +389,7 @@ boss=O("BossRoot",None,[O("Pivot",None,[O("Boss",[
    [O(f"Frog{i}",None,position=[x,y,0]) for i,(x,y) in enumerate(anchors)]+[
     O("LeftArm",[sr("boss/arm_idle_00","JellyBody","Scenery",49),{"type":"Animator","controller":"BossArm"}],position=[-3.2,0.2,0]),
     O("RightArm",[sr("boss/arm_idle_00","JellyBody","Scenery",49,flipX=True),{"type":"Animator","controller":"BossArm"}],position=[3.2,0.2,0]),
-    O("Whirl",[sr("boss/whirl","Glow","Scenery",48,"#ff9ee050")],position=[0,1.5,0],active=False),
+    O("Whirl",[sr("boss/whirl","JellyGlow","Scenery",48,"#ff9ee050")],position=[0,1.5,0],active=False),
     O("Light",[light(6,1.5)],position=[0,1.6,0]),
     O("DeathParticles",[ps(looping=False,playOnAwake=False,duration=1.5,startLifetime=[1.0,2.0],startSpeed=[1,5],startSize=[0.1,0.3],
         startColor="#ffb0e8",shapeRadius=2,shapeAngle=180,sprite="effects/sparkle",colorOverLifetimeEnd="#ffffff00",maxParticles=200,

@@ -105,7 +105,7 @@ def jelly(name, poison):
         {"type":"TranslucentEffect","hollowCenter":[0,0.35],"hollowExtent":[0.4,0.22]},
         j],
       "children":[
-        {"name":"Whirl","position":[0,0.3,0],"components":[sr("creatures/jelly_whirl","Glow","Playground",19,glow+"60"),
+        {"name":"Whirl","position":[0,0.3,0],"components":[sr("creatures/jelly_whirl","JellyGlow","Playground",19,glow+"60"),
             {"type":"rotationbooster","boost":1}]},
         {"name":"Light","position":[0,0.35,0],"components":[light(2.5,1.0)]},
         {"name":"Trail","position":[0,-0.3,0],"components":[ps(simulationSpace="World",startLifetime=[0.6,1.0],startSpeed=[0,0.1],
@@ -127,7 +127,7 @@ jelly("Jelly",False); jelly("PoisonJelly",True)
 # --- Head ---------------------------------------------------------------------------------
 w("Head", {"name":"Head","components":[
     {"type":"CircleCollider2D","isTrigger":True,"radius":0.3},
-    sr("creatures/head_idle_00","Frog","Playground",25),
+    sr("creatures/head_idle_00","JellyHead","Playground",25),
     {"type":"Animator","controller":"Head"},
     {"type":"Head","airbubbles":"Head/AirBubbles","emission":curve((0,0),(0.4,1),(1,3)),"warningOxygenLevel":0.4,
      "poisonWarningOxygenLevel":0.6,"settleDuration":0.8,"scale":1,"bubbleRedness":curve((0,1),(0.4,0.5),(1,0)),"bossColor":"#e8d8c0"}],

@@ -87,6 +87,11 @@ Graphics::Graphics(bool es) : es(es), shaders(std::make_unique<ShaderLibrary>(es
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, inRect)));
     glEnableVertexAttribArray(5);
     glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, params)));
+    for (GLuint k = 0; k < 2; ++k) {
+        glEnableVertexAttribArray(6 + k);
+        glVertexAttribPointer(6 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, material) + k * sizeof(glm::vec4)));
+    }
     glBindVertexArray(0);
 }
 
@@ -197,7 +202,8 @@ void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, floa
             drawVertices.push_back({at(a.position, b.position, c.position, d.position, i, j),
                                     at(a.uv, b.uv, c.uv, d.uv, i, j), at(a.color, b.color, c.color, d.color, i, j),
                                     at(a.local, b.local, c.local, d.local, i, j),
-                                    at(a.inRect, b.inRect, c.inRect, d.inRect, i, j), a.params});
+                                    at(a.inRect, b.inRect, c.inRect, d.inRect, i, j), a.params,
+                                    {a.material[0], a.material[1]}});
     const auto row = std::uint32_t(i1 - i0 + 2);
     for (std::uint32_t j = 0; j < std::uint32_t(j1 - j0 + 1); ++j)
         for (std::uint32_t i = 0; i < std::uint32_t(i1 - i0 + 1); ++i) {
@@ -207,9 +213,26 @@ void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, floa
         }
 }
 
+void Graphics::FillVertexProperties(const DrawItem& item, const ShaderProgram& program) {
+    const Material& m = *item.ownMaterial;
+    auto known = std::find_if(packed.begin(), packed.end(), [&](const PackedMaterial& p) {
+        return p.material == &m && p.version == m.Version() && p.program == &program;
+    });
+    if (known == packed.end()) {
+        PackedMaterial p{&m, m.Version(), &program, {}};
+        program.PackVertexProperties(m, p.values);
+        known = packed.insert(packed.end(), p);
+    }
+    for (std::uint32_t v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v) {
+        drawVertices[v].material[0] = known->values[0];
+        drawVertices[v].material[1] = known->values[1];
+    }
+}
+
 void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime) {
     const auto& indices = q.Indices();
     if (q.Batches().empty()) return;
+    packed.clear();
     glm::vec2 size = glm::vec2(target->Size());
     // The triangles to draw, batch after batch: the queue's own, or the grids of its quads.
     drawVertices.assign(q.Vertices().begin(), q.Vertices().end());
@@ -226,6 +249,7 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
         std::uint32_t at = b.firstIndex;
         for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k) {
             const DrawItem& item = q.Items()[q.BatchItems()[k]];
+            if (program->TakesVertexProperties()) FillVertexProperties(item, *program);
             if (cell > 0.0f && item.quads) {
                 for (std::uint32_t i = at; i < at + item.indexCount; i += 6)
                     AddGrid(&drawVertices[indices[i]], viewProjection, cell, coveredOnly);

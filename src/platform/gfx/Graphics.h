@@ -20,8 +20,10 @@
 
 namespace db {
 
+class Material;
 class RenderTarget;
 class ShaderLibrary;
+class ShaderProgram;
 class Texture;
 
 struct RenderStats {
@@ -65,6 +67,9 @@ private:
     // about `cell` pixels wide, leaving out the cells that are out of view, and with
     // `coveredOnly` those that touch nothing marked in `covered`.
     void AddGrid(const Vertex* quad, const glm::mat4& viewProjection, float cell, bool coveredOnly);
+    // Writes the values of the item's own material that the program takes per vertex into
+    // the item's vertices in drawVertices.
+    void FillVertexProperties(const DrawItem& item, const ShaderProgram& program);
     // Marks in `covered` the pixels near (within `reach`) what was drawn so far.
     void MarkCovered(float reach);
     void GrabScreen();
@@ -83,6 +88,14 @@ private:
     std::vector<Vertex> drawVertices;
     std::vector<std::uint32_t> drawIndices;
     std::vector<std::uint32_t> drawStarts;
+    // Materials packed for FillVertexProperties this frame.
+    struct PackedMaterial {
+        const Material* material;
+        std::uint64_t version;
+        const ShaderProgram* program;
+        glm::vec4 values[2];
+    };
+    std::vector<PackedMaterial> packed;
     std::vector<glm::vec2> gridPixels;
     std::vector<std::uint8_t> gridKeep;
     // Pixel rectangles (x0, y0, x1, y1) of what has been drawn this frame, and from them the

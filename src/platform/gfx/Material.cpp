@@ -158,18 +158,53 @@ BlendMode ReadBlend(const Json& j, const std::string& file) {
     throw DataError(file, "/blend", "one of \"alpha\", \"additive\", \"multiply\", \"opaque\"");
 }
 
+// Names of the materials being read, innermost last: a material drawing with one of them
+// would draw with itself.
+std::vector<std::string>& Loading() {
+    static std::vector<std::string> loading;
+    return loading;
+}
+
+// The material named by "drawsWith": it must exist, be alpha blended and draw itself.
+const Material& ReadHost(const Json& j, const std::string& file) {
+    if (!j.is_string()) throw DataError(file, "/drawsWith", "the name of the material to draw with");
+    const std::string& name = j.get_ref<const std::string&>();
+    if (std::find(Loading().begin(), Loading().end(), name) != Loading().end())
+        throw DataError(file, "/drawsWith", "a material that draws with none itself");
+    const Material* host = Materials::Find(name);
+    if (!host) throw DataError(file, "/drawsWith", "no material \"" + j.get<std::string>() + "\"");
+    if (host->DrawsWith()) throw DataError(file, "/drawsWith", "a material that draws with none itself");
+    if (host->blend != BlendMode::Alpha || host->grabScreen)
+        throw DataError(file, "/drawsWith", "an alpha blended material that grabs no screen");
+    return *host;
+}
+
 // { "shader": "SpriteLit", "blend": "alpha", "grabScreen": false,
 //   "properties": { "_MaxLight": 4, "_OverlayColor": [0,0,0,0], "_Lights": [[...], ...] },
 //   "keywords": ["MANYLIGHTS"] }
+// or { "drawsWith": "JellyBody", "blend": "additive", "properties": { "_Lighting": 0 } }
 Material LoadMaterial(const std::string& name, const std::string& file) {
     Json root = ReadJsonFile(file);
     if (!root.is_object()) throw DataError(file, "", "an object");
     for (const auto& [key, value] : root.items())
-        if (key != "shader" && key != "blend" && key != "grabScreen" && key != "properties" && key != "keywords")
-            throw DataError(file, "/" + PointerToken(key), "no such key (shader, blend, grabScreen, properties, keywords)");
-    if (!root.contains("shader") || !root["shader"].is_string()) throw DataError(file, "/shader", "the shader's name");
-    Material m(name, root["shader"].get<std::string>());
+        if (key != "shader" && key != "blend" && key != "grabScreen" && key != "properties" && key != "keywords" &&
+            key != "drawsWith")
+            throw DataError(file, "/" + PointerToken(key),
+                            "no such key (shader, blend, grabScreen, properties, keywords, drawsWith)");
+    const Material* host = nullptr;
+    if (root.contains("drawsWith")) {
+        for (const char* own : {"shader", "grabScreen", "keywords"})
+            if (root.contains(own))
+                throw DataError(file, std::string("/") + own, std::string("nothing: a material that draws with another takes its ") + own);
+        host = &ReadHost(root["drawsWith"], file);
+    } else if (!root.contains("shader") || !root["shader"].is_string()) {
+        throw DataError(file, "/shader", "the shader's name");
+    }
+    Material m(name, host ? host->ShaderName() : root["shader"].get<std::string>());
+    m.SetDrawsWith(host);
     if (root.contains("blend")) m.blend = ReadBlend(root["blend"], file);
+    if (host && m.blend != BlendMode::Alpha && m.blend != BlendMode::Additive)
+        throw DataError(file, "/blend", "\"alpha\" or \"additive\" in a material that draws with another");
     if (root.contains("grabScreen")) {
         if (!root["grabScreen"].is_boolean()) throw DataError(file, "/grabScreen", "true or false");
         m.grabScreen = root["grabScreen"].get<bool>();
@@ -217,7 +252,15 @@ Material* Materials::Find(std::string_view name) {
     std::string key(name);
     std::string file = AssetPaths::Resolve("materials/" + key + ".json");
     if (!std::filesystem::exists(file)) return nullptr;
-    auto m = std::make_unique<Material>(LoadMaterial(key, file));
+    Loading().push_back(key);
+    std::unique_ptr<Material> m;
+    try {
+        m = std::make_unique<Material>(LoadMaterial(key, file));
+    } catch (...) {
+        Loading().pop_back();
+        throw;
+    }
+    Loading().pop_back();
     return lib.emplace(key, std::move(m)).first->second.get();
 }
 

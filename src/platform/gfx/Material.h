@@ -6,6 +6,11 @@
 // renderer its own copy instead. Property and keyword names are the shaders' uniform and
 // #define names ("_Lights", "_GlobalBrightness", "MANYLIGHTS"...). Setting a property that
 // exists already does not allocate, so per-frame updates are free of heap traffic.
+// A material may draw with another ("drawsWith"): it takes that one's shader, keywords,
+// blending and every value the shader reads as a uniform, and gives only the values the
+// shader takes per vertex (its "//@vertex" list) and whether it adds its light (blend
+// "additive", drawn as premultiplied colour with alpha 0). So sprites that look different
+// in those values alone share the draw calls of the material they draw with.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -63,6 +68,12 @@ public:
     // Sorted, so that equal sets compare equal.
     const std::vector<std::string>& Keywords() const { return keywords; }
 
+    // The material this one draws with (see above), or nullptr.
+    const Material* DrawsWith() const { return drawsWith; }
+    void SetDrawsWith(const Material* host) { drawsWith = host; }
+    // What draws this material's items: its program, uniforms and blending.
+    const Material& Drawn() const { return drawsWith ? *drawsWith : *this; }
+
     BlendMode blend = BlendMode::Alpha;
     // The material reads what has been drawn so far ("_GrabTexture"), for screen distortion.
     bool grabScreen = false;
@@ -82,6 +93,7 @@ private:
     std::string shader;
     std::vector<Property> properties;
     std::vector<std::string> keywords;
+    const Material* drawsWith = nullptr;
     std::uint64_t version = 1;
     std::uint64_t id;
 };

@@ -23,13 +23,15 @@ void RenderQueue::Begin(const Renderer& renderer, const Material& material, cons
 
 void RenderQueue::Begin(const Material& material, const Texture* texture, int layer, int order) {
     DrawItem item;
-    item.material = &material;
+    item.material = &material.Drawn();
+    item.ownMaterial = &material;
     item.texture = texture;
-    item.materialId = material.Id();
+    item.materialId = item.material->Id();
     item.textureId = texture ? texture->Id() : 0;
     item.layer = layer;
     item.order = order;
     item.firstIndex = std::uint32_t(indices.size());
+    item.firstVertex = std::uint32_t(vertices.size());
     item.sequence = std::uint32_t(items.size());
     items.push_back(item);
     itemFirstVertex = std::uint32_t(vertices.size());
@@ -44,6 +46,7 @@ std::uint32_t RenderQueue::AddVertex(const Vertex& v) {
         item.boundsMax = glm::max(item.boundsMax, v.position);
     }
     vertices.push_back(v);
+    ++item.vertexCount;
     return std::uint32_t(vertices.size()) - 1 - itemFirstVertex;
 }
 

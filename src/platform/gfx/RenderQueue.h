@@ -5,7 +5,8 @@
 // the renderers' creation order); items with the same material and texture become one draw
 // call when they follow each other, or when an item can move back to an earlier batch of
 // its kind because it overlaps nothing drawn in between (the picture is the same, as no
-// pixel sees another order). Items wholly outside the view given to Finish are dropped.
+// pixel sees another order). An item whose material draws with another (Material::DrawsWith)
+// batches as that one's. Items wholly outside the view given to Finish are dropped.
 // Building and sorting need no GL, so draw order and batching are testable headless.
 #include <cstdint>
 #include <vector>
@@ -27,10 +28,16 @@ struct Vertex {
     // Values of the item's own that its shader reads per vertex (SpriteRenderer::vertexParams),
     // so that items differing only in them share a material and batch.
     glm::vec2 params{0.0f};
+    // The values of the item's material that its shader takes per vertex (its "//@vertex"
+    // list, packed in order); the renderer fills them in as it draws.
+    glm::vec4 material[2]{glm::vec4(0.0f), glm::vec4(0.0f)};
 };
 
 struct DrawItem {
+    // What draws the item: the program, uniforms and blending (Material::Drawn()).
     const Material* material = nullptr;
+    // The renderer's material itself, which gives the values taken per vertex.
+    const Material* ownMaterial = nullptr;
     const Texture* texture = nullptr; // nullptr: plain white
     int layer = 0;
     int order = 0;
@@ -40,6 +47,8 @@ struct DrawItem {
     std::uint32_t sequence = 0; // submission order, for items of one renderer
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
     // The item is only quads made by AddQuad (four vertices, two triangles each).
     bool quads = true;
     glm::vec2 boundsMin{0.0f}, boundsMax{0.0f};

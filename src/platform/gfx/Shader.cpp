@@ -38,10 +38,16 @@ unsigned Compile(GLenum stage, const std::string& text, const std::string& name,
     return s;
 }
 
+// A "//@default" line: its values, four to an element, and how many numbers it gave.
+struct Default {
+    std::vector<glm::vec4> values;
+    std::size_t count = 0;
+};
+
 // "//@default _Name 1 0.5 ..." lines: one or more numbers (four per array element are
 // allowed for arrays; a shorter list fills the first element).
-std::map<std::string, std::vector<glm::vec4>> ReadDefaults(const std::string& source) {
-    std::map<std::string, std::vector<glm::vec4>> out;
+std::map<std::string, Default> ReadDefaults(const std::string& source) {
+    std::map<std::string, Default> out;
     std::istringstream in(source);
     std::string line;
     while (std::getline(in, line)) {
@@ -55,7 +61,34 @@ std::map<std::string, std::vector<glm::vec4>> ReadDefaults(const std::string& so
         while (words >> f) numbers.push_back(f);
         std::vector<glm::vec4> values((numbers.size() + 3) / 4, glm::vec4(0.0f));
         for (std::size_t i = 0; i < numbers.size(); ++i) values[i / 4][int(i % 4)] = numbers[i];
-        out[name] = values;
+        out[name] = {values, numbers.size()};
+    }
+    return out;
+}
+
+// "//@vertex _A _B ...": each property sized by its default, packed in order into eight numbers.
+std::vector<VertexProperty> ReadVertexProperties(const std::string& source, const std::string& name,
+                                                 const std::map<std::string, Default>& defaults) {
+    std::vector<VertexProperty> out;
+    auto at = source.find("//@vertex ");
+    if (at == std::string::npos) return out;
+    std::istringstream words(source.substr(at + 10, source.find('\n', at) - at - 10));
+    std::string property;
+    int offset = 0;
+    while (words >> property) {
+        VertexProperty p{property, offset, 1, glm::vec4(0.0f)};
+        if (auto d = defaults.find(property); d != defaults.end() && d->second.count > 0 && d->second.count <= 4) {
+            p.fallback = d->second.values[0];
+            p.size = int(d->second.count);
+        } else if (property != "_Additive") {
+            Log::Error("shader {}: the per-vertex property {} has no //@default", name, property);
+        }
+        if (offset + p.size > 8) {
+            Log::Error("shader {}: the per-vertex properties take more than eight numbers", name);
+            break;
+        }
+        offset += p.size;
+        out.push_back(p);
     }
     return out;
 }
@@ -69,8 +102,10 @@ float ReadDirective(const std::string& source, const std::string& directive) {
 }
 } // namespace
 
-ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell, float reach)
-    : program(program), uniforms(std::move(uniforms)), gridCell(gridCell), reach(reach) {}
+ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell, float reach,
+                             std::vector<VertexProperty> vertexProperties)
+    : program(program), uniforms(std::move(uniforms)), gridCell(gridCell), reach(reach),
+      vertexProperties(std::move(vertexProperties)) {}
 
 ShaderProgram::~ShaderProgram() {
     if (SDL_GL_GetCurrentContext()) glDeleteProgram(program);
@@ -113,6 +148,24 @@ void ShaderProgram::Apply(const Material& material) const {
         default: break;
         }
     }
+}
+
+void ShaderProgram::PackVertexProperties(const Material& material, glm::vec4 (&packed)[2]) const {
+    float numbers[8] = {};
+    for (const VertexProperty& p : vertexProperties) {
+        glm::vec4 value = p.fallback;
+        if (p.name == "_Additive") {
+            // Drawn in alpha-blended calls, an additive material adds by an alpha of 0.
+            const bool additive = material.blend == BlendMode::Additive && material.Drawn().blend == BlendMode::Alpha;
+            value.x = additive ? 1.0f : 0.0f;
+        } else {
+            for (const Material::Property& m : material.Properties())
+                if (m.name == p.name && m.type != Material::PropertyType::VectorArray) value = m.value;
+        }
+        for (int k = 0; k < p.size; ++k) numbers[p.offset + k] = value[k];
+    }
+    packed[0] = {numbers[0], numbers[1], numbers[2], numbers[3]};
+    packed[1] = {numbers[4], numbers[5], numbers[6], numbers[7]};
 }
 
 } // namespace db
@@ -173,6 +226,8 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
         glBindAttribLocation(program, 3, "aLocal");
         glBindAttribLocation(program, 4, "aInRect");
         glBindAttribLocation(program, 5, "aParams");
+        glBindAttribLocation(program, 6, "aMaterial0");
+        glBindAttribLocation(program, 7, "aMaterial1");
         glLinkProgram(program);
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -203,7 +258,7 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
         std::string uname = buffer;
         if (auto bracket = uname.find('['); bracket != std::string::npos) uname.resize(bracket);
         ShaderUniform u{uname, glGetUniformLocation(program, uname.c_str()), type, size, {}};
-        if (auto d = defaults.find(uname); d != defaults.end()) u.defaults = d->second;
+        if (auto d = defaults.find(uname); d != defaults.end()) u.defaults = d->second.values;
         uniforms.push_back(std::move(u));
     }
     // Samplers have fixed units: the sprite's texture on 0, the screen grab on 1.
@@ -211,7 +266,8 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
     if (GLint t = glGetUniformLocation(program, "_MainTex"); t >= 0) glUniform1i(t, 0);
     if (GLint g = glGetUniformLocation(program, "_GrabTexture"); g >= 0) glUniform1i(g, 1);
     auto made = std::make_unique<ShaderProgram>(program, std::move(uniforms), ReadDirective(source, "//@grid "),
-                                             ReadDirective(source, "//@displaces "));
+                                             ReadDirective(source, "//@displaces "),
+                                             ReadVertexProperties(source, name, defaults));
     return programs.emplace(key, std::move(made)).first->second.get();
 }
 

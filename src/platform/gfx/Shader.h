@@ -9,7 +9,13 @@
 // distortion). A line "//@displaces F" says that a screen-grabbing
 // shader only moves the picture, by at most F times the target's longer side: where nothing
 // was drawn within that reach the plain background stays as it is, so the renderer leaves
-// those cells out.
+// those cells out. A line "//@vertex _Name ..." lists properties the shader takes per vertex
+// rather than as uniforms: each item's vertices carry its own material's values (or the
+// default, whose count of numbers gives the property's size), packed in order into the
+// attributes aMaterial0 and aMaterial1 (eight numbers), so that materials differing only in
+// them can draw in one call (Material::DrawsWith). The name "_Additive" is the renderer's:
+// 1 for an additive material drawn in alpha-blended calls (it must then give alpha 0, so
+// that the blend adds its premultiplied colour), else 0.
 // Needs a current GL context.
 #include <map>
 #include <memory>
@@ -23,6 +29,14 @@ namespace db {
 
 class Material;
 
+// A property taken per vertex: where it goes among the eight packed numbers, and how many.
+struct VertexProperty {
+    std::string name;
+    int offset = 0;
+    int size = 1;
+    glm::vec4 fallback{0.0f};
+};
+
 struct ShaderUniform {
     std::string name;
     int location = -1;
@@ -33,7 +47,8 @@ struct ShaderUniform {
 
 class ShaderProgram {
 public:
-    ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell = 0.0f, float reach = 0.0f);
+    ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell = 0.0f, float reach = 0.0f,
+                  std::vector<VertexProperty> vertexProperties = {});
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -48,12 +63,17 @@ public:
     int Location(std::string_view name) const;
     // Sets every property uniform from the material, or from the shader's default.
     void Apply(const Material& material) const;
+    // True when the shader takes properties per vertex.
+    bool TakesVertexProperties() const { return !vertexProperties.empty(); }
+    // The material's values of the properties taken per vertex, packed as the vertices carry them.
+    void PackVertexProperties(const Material& material, glm::vec4 (&packed)[2]) const;
 
 private:
     unsigned program;
     std::vector<ShaderUniform> uniforms;
     float gridCell;
     float reach;
+    std::vector<VertexProperty> vertexProperties;
     mutable std::vector<float> scratch;
 };
 
