@@ -1,6 +1,7 @@
 // Jellyfish bodies drawn by the engine's renderer: they share the body material, so the
 // lights the LightManager packs into it reach every body, and bodies that differ only in
-// how see-through they are still draw in one call.
+// how see-through they are still draw in one call; so do the creatures' glows and heads,
+// which draw with the body material and look as the glow and frog materials do.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -60,6 +61,19 @@ protected:
         return r;
     }
 
+    // A plain sprite of the material at `at`, drawn in `order`.
+    db::SpriteRenderer& Sprite(const char* material, glm::vec2 at, float size, int order, db::Color color) {
+        db::GameObject& o = world->scene.CreateObject(material);
+        o.GetTransform().SetPosition({at, 0.0f});
+        o.GetTransform().SetLocalScale({size, size, 1.0f});
+        auto& r = o.AddComponent<db::SpriteRenderer>();
+        r.SetSprite(db::Sprites::Find("builtin/white"));
+        r.color = color;
+        r.sortingOrder = order;
+        r.SetSharedMaterial(db::Materials::Find(material));
+        return r;
+    }
+
     // A frame of the scene (the manager packs the lights), then drawn and read back.
     void Frame() {
         world->Frames(1);
@@ -109,6 +123,46 @@ TEST_F(BodyRender, BodiesSeeThroughByTheirOwnAmountShareOneDrawCall) {
     EXPECT_LT(At({-2.5f, 0.0f}).z, 3) << "a solid body hides the water behind it";
     EXPECT_GT(At({2.5f, 0.0f}).z, 100) << "a see-through one lets it show";
     EXPECT_GT(At({2.5f, 0.0f}).x, 10) << "and keeps some of its own colour";
+}
+
+TEST_F(BodyRender, OverlappingCreaturesGlowsBodiesAndHeadsAreOneDrawCall) {
+    for (int creature = 0; creature < 3; ++creature) {
+        const glm::vec2 at{float(creature) * 0.5f, 0.0f};
+        Sprite("JellyGlow", at, 3.0f, creature * 3, db::Color{0.2f, 0.6f, 1.0f, 0.4f});
+        Body(at, 2.0f).sortingOrder = creature * 3 + 1;
+        Sprite("JellyHead", at, 1.0f, creature * 3 + 2, db::Color::White());
+    }
+    Frame();
+    EXPECT_EQ(graphics->Stats().drawCalls, 1);
+}
+
+// Each material's look, drawn alone over the blue water: the one that draws with the body
+// material against the one it stands in for.
+TEST_F(BodyRender, GlowsAndHeadsLookAsTheMaterialsTheyStandInFor) {
+    struct Case {
+        const char* drawnWithBody;
+        const char* original;
+        db::Color color;
+    };
+    const Case cases[] = {
+        {"JellyGlow", "Glow", db::Color{0.9f, 0.4f, 0.2f, 0.5f}}, // unlit, and adds to the water
+        {"JellyHead", "Frog", db::Color{0.8f, 0.9f, 0.5f, 1.0f}}, // lit by the ambient level
+    };
+    for (const Case& c : cases) {
+        db::SpriteRenderer& r = Sprite(c.drawnWithBody, {0.0f, 0.0f}, 4.0f, 0, c.color);
+        Frame();
+        const glm::ivec4 drawn = At({0.0f, 0.0f});
+        r.SetSharedMaterial(db::Materials::Find(c.original));
+        Frame();
+        const glm::ivec4 original = At({0.0f, 0.0f});
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(drawn[k], original[k], 1) << c.drawnWithBody << " channel " << k;
+        world->scene.Destroy(r.GetGameObject());
+    }
+    // The glow adds: the water's blue stays under its own colour.
+    Sprite("JellyGlow", {0.0f, 0.0f}, 4.0f, 0, db::Color{0.9f, 0.4f, 0.2f, 0.5f});
+    Frame();
+    EXPECT_EQ(At({0.0f, 0.0f}).z, 255);
+    EXPECT_NEAR(At({0.0f, 0.0f}).x, int(0.9f * 0.5f * 255.0f), 2);
 }
 
 } // namespace

@@ -166,8 +166,26 @@ TEST_F(MaterialFiles, AFileGivesShaderBlendPropertiesAndKeywords) {
     EXPECT_TRUE(m->IsKeywordEnabled("MANYLIGHTS"));
 }
 
+TEST_F(MaterialFiles, AMaterialThatDrawsWithAnotherTakesItsShaderAndKeepsItsOwnValues) {
+    Write("Body", R"({"shader": "SpriteLit", "keywords": ["TRANSLUCENT"], "properties": {"_Ambient": 0.45}})");
+    Write("Glow", R"({"drawsWith": "Body", "blend": "additive", "properties": {"_Lighting": 0}})");
+    Material* glow = Materials::Find("Glow");
+    ASSERT_NE(glow, nullptr);
+    Material* body = Materials::Find("Body");
+    EXPECT_EQ(glow->DrawsWith(), body);
+    EXPECT_EQ(&glow->Drawn(), body);
+    EXPECT_EQ(&body->Drawn(), body);
+    EXPECT_EQ(glow->ShaderName(), "SpriteLit");
+    EXPECT_EQ(glow->blend, BlendMode::Additive);
+    EXPECT_FLOAT_EQ(glow->GetFloat("_Lighting"), 0.0f);
+    EXPECT_TRUE(glow->HasProperty("_Lighting"));
+    EXPECT_FALSE(glow->HasProperty("_Ambient")); // the body's value stays the body's
+    EXPECT_EQ(Material::InstanceOf(*glow).DrawsWith(), body);
+}
+
 TEST_F(MaterialFiles, BadFilesNameTheFileAndThePlace) {
-    struct Case { const char* text; const char* where; };
+    // `in`: the file the fault is found in, when not the case's own.
+    struct Case { const char* text; const char* where; const char* in = nullptr; };
     const Case cases[] = {
         {R"({"blend": "alpha"})", "/shader"},
         {R"({"shader": "S", "blend": "screen"})", "/blend"},
@@ -175,7 +193,20 @@ TEST_F(MaterialFiles, BadFilesNameTheFileAndThePlace) {
         {R"({"shader": "S", "properties": {"_A": [[1, 2], "x"]}})", "/properties/_A/1"},
         {R"({"shader": "S", "keywords": "MANYLIGHTS"})", "/keywords"},
         {R"({"shader": "S", "colour": 1})", "/colour"},
+        {R"({"drawsWith": "Nowhere"})", "/drawsWith"},
+        {R"({"drawsWith": 3})", "/drawsWith"},
+        {R"({"drawsWith": "Host", "shader": "S"})", "/shader"},
+        {R"({"drawsWith": "Host", "keywords": ["SURFACE"]})", "/keywords"},
+        {R"({"drawsWith": "Host", "grabScreen": false})", "/grabScreen"},
+        {R"({"drawsWith": "Host", "blend": "multiply"})", "/blend"},
+        {R"({"drawsWith": "AddingHost"})", "/drawsWith"},
+        {R"({"drawsWith": "Guest"})", "/drawsWith"},
+        {R"({"drawsWith": "Loop"})", "/drawsWith", "Loop"}, // Loop draws with this case: a circle
     };
+    Write("Host", R"({"shader": "S"})");
+    Write("AddingHost", R"({"shader": "S", "blend": "additive"})");
+    Write("Guest", R"({"drawsWith": "Host"})");
+    Write("Loop", R"({"drawsWith": "Bad)" + std::to_string(std::size(cases) - 1) + R"("})");
     int n = 0;
     for (const Case& c : cases) {
         std::string name = "Bad" + std::to_string(n++);
@@ -185,7 +216,7 @@ TEST_F(MaterialFiles, BadFilesNameTheFileAndThePlace) {
             ADD_FAILURE() << c.text;
         } catch (const DataError& e) {
             EXPECT_EQ(e.Where(), c.where) << c.text;
-            EXPECT_NE(e.File().find(name + ".json"), std::string::npos);
+            EXPECT_NE(e.File().find((c.in ? c.in : name) + std::string(".json")), std::string::npos) << c.text;
         }
     }
 }

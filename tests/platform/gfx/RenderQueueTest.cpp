@@ -62,6 +62,34 @@ TEST_F(Queue, ItemsApartJoinTheBatchOfTheirKindAcrossInterleavedOrders) {
             EXPECT_LT(queue.Items()[queue.BatchItems()[k - 1]].order, queue.Items()[queue.BatchItems()[k]].order);
 }
 
+TEST_F(Queue, MaterialsThatDrawWithAnotherBatchWithItHoweverTheirItemsOverlap) {
+    // Three creatures on top of each other, each a glow, a body and a head in orders of its own.
+    Material glow{"qglow", "Sprite"}, head{"qhead", "Sprite"};
+    glow.SetDrawsWith(&a);
+    head.SetDrawsWith(&a);
+    for (int creature = 0; creature < 3; ++creature) {
+        Add("Default", creature * 3, glow);
+        Add("Default", creature * 3 + 1, a);
+        Add("Default", creature * 3 + 2, head);
+    }
+    Build();
+    ASSERT_EQ(queue.Batches().size(), 1u);
+    EXPECT_EQ(queue.Batches()[0].material, &a);
+    EXPECT_EQ(queue.Batches()[0].itemCount, 9u);
+    // Each item keeps its own material (for the values its vertices carry) and its place.
+    const DrawBatch& batch = queue.Batches()[0];
+    for (std::uint32_t k = batch.firstItem; k < batch.firstItem + batch.itemCount; ++k) {
+        const DrawItem& item = queue.Items()[queue.BatchItems()[k]];
+        EXPECT_EQ(item.ownMaterial, item.order % 3 == 0 ? &glow : item.order % 3 == 1 ? &a : &head);
+        EXPECT_EQ(item.order, int(k - batch.firstItem));
+        EXPECT_EQ(item.vertexCount, 4u);
+    }
+    // A material of its own between them still splits them.
+    Add("Default", 4, b);
+    Build();
+    EXPECT_EQ(queue.Batches().size(), 3u);
+}
+
 TEST_F(Queue, AnItemMovesBackOnlyOverItemsItDoesNotTouchAndNeverOverAScreenGrab) {
     Material grab{"qgrab", "Wobble"};
     grab.grabScreen = true;
