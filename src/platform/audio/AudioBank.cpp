@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -137,6 +140,51 @@ void VisitLayer(FieldVisitor& v, SynthLayer& l) {
     VisitFilter(v, "filter", l.filter);
 }
 
+// A synthesised sound waiting to be rendered.
+struct PendingPatch {
+    SynthPatch patch;
+    uint32_t seed = 0;
+    Sound* sound = nullptr;
+    float Work() const {
+        float length = patch.length;
+        for (const SynthLayer& l : patch.layers) length = std::max(length, l.start + l.duration);
+        return length * float(patch.layers.size() + 1);
+    }
+};
+
+// Rendering the patches is most of what starting the game costs. Each depends on its own
+// data and seed only, so they render side by side on the machine's cores, the longest
+// first, into the same samples as one after another. The browser build has no threads.
+void RenderAll(std::vector<PendingPatch>& pending) {
+    std::sort(pending.begin(), pending.end(),
+              [](const PendingPatch& a, const PendingPatch& b) { return a.Work() > b.Work(); });
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (size_t i; (i = next++) < pending.size();) {
+            try {
+                *pending[i].sound = RenderPatch(pending[i].patch, pending[i].seed);
+            } catch (...) {
+                if (!failed.exchange(true)) failure = std::current_exception();
+            }
+        }
+    };
+#ifdef __EMSCRIPTEN__
+    const size_t helpers = 0;
+#else
+    constexpr size_t kMostThreads = 8;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min({cores, kMostThreads, std::max<size_t>(pending.size(), 1)}) - 1;
+#endif
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
 class BankParser {
 public:
     BankParser(const std::string& f, const std::string& folder) : file(f), soundFolder(folder) {}
@@ -150,6 +198,7 @@ public:
         bank = std::make_unique<AudioBank>();
         if (root.contains("parameters")) ReadParameters(Section(root, "parameters"));
         if (root.contains("sounds")) ReadSounds(Section(root, "sounds"));
+        RenderAll(pending);
         if (root.contains("events")) ReadEvents(Section(root, "events"));
         if (root.contains("startEvents")) ReadStartEvents(root["startEvents"]);
         return std::move(bank);
@@ -255,7 +304,7 @@ private:
                 Check(patch.length >= 0.0f && patch.length <= 60.0f, p + "/length", "expected 0 to 60 seconds");
                 Check(patch.peak > 0.0f && patch.peak <= 1.0f, p + "/peak", "expected a peak above 0, at most 1");
                 Check(patch.loopCrossfade >= 0.0f, p + "/loopCrossfade", "expected 0 seconds or more");
-                *sound = RenderPatch(patch, Seed(it.key()));
+                pending.push_back({std::move(patch), Seed(it.key()), sound.get()});
             }
             bank->soundNames.push_back(it.key());
             bank->sounds.push_back(std::move(sound));
@@ -356,6 +405,7 @@ private:
     const std::string& file;
     const std::string& soundFolder;
     std::unique_ptr<AudioBank> bank;
+    std::vector<PendingPatch> pending; // rendered together once all sounds are read
 };
 
 } // namespace

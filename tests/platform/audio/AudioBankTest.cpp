@@ -147,6 +147,27 @@ TEST(AudioBank, SynthesisedSoundsHaveTheirLengthAndPeak) {
     EXPECT_LT(join, 0.02f);
 }
 
+TEST(AudioBank, SoundsRenderedTogetherAreTheSoundsRenderedAlone) {
+    // The bank's patches render side by side; each must come out as it does alone.
+    const std::vector<std::string> sounds = {
+        R"("noise": {"layers": [{"wave": "noise", "frequency": 1, "duration": 0.3}], "filter": {"type": "lowpass", "cutoff": 900}})",
+        R"("crackle": {"layers": [{"wave": "crackle", "frequency": 1, "density": 400, "duration": 0.2}]})",
+        R"("long": {"layers": [{"wave": "saw", "frequency": 110, "duration": 0.8}, {"wave": "noise", "frequency": 1, "start": 0.2, "duration": 0.4}]})",
+        R"("short": {"layers": [{"wave": "sine", "frequency": 880, "duration": 0.05}]})",
+    };
+    std::string all;
+    for (const std::string& sound : sounds) all += (all.empty() ? "" : ", ") + sound;
+    auto together = AudioBank::Parse(ParseJson(Bank(all, ""), "together.json"), "together.json", ".");
+    ASSERT_EQ(together->sounds.size(), sounds.size());
+    for (const std::string& sound : sounds) {
+        auto alone = AudioBank::Parse(ParseJson(Bank(sound, ""), "alone.json"), "alone.json", ".");
+        ASSERT_EQ(alone->sounds.size(), 1u);
+        const std::string& name = alone->soundNames[0];
+        EXPECT_FALSE(alone->sounds[0]->samples.empty()) << name;
+        EXPECT_EQ(SoundNamed(*together, name).samples, alone->sounds[0]->samples) << name;
+    }
+}
+
 TEST(AudioBank, LoadsWavFilesNextToTheBank) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / "deepbreath_audio_wav";
