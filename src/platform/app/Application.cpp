@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,22 @@ int RunHeadless(Runner& runner) {
     graphics->Render(runner.scene.GetTime().GameTime());
     return graphics->SaveScreenshot(runner.options.screenshot) ? 0 : 1;
 }
+// Loads the bank on another thread; get() the result (or the bank's DataError) before the
+// audio is used again. The browser build has no threads and loads it here.
+std::future<void> LoadBankAside(AudioSystem& audio, const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    std::promise<void> loaded;
+    try {
+        audio.LoadBank(name);
+        loaded.set_value();
+    } catch (...) {
+        loaded.set_exception(std::current_exception());
+    }
+    return loaded.get_future();
+#else
+    return std::async(std::launch::async, [&audio, name] { audio.LoadBank(name); });
+#endif
+}
 } // namespace
 
 int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks) {
@@ -250,7 +267,10 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
         }
         // The game's loader component asks for the bank too; loading it first lets sounds
         // posted while the scene is built find their events. A data folder without it runs silent.
-        if (std::filesystem::exists(AssetPaths::Resolve("audio/Main.json"))) audio.LoadBank("Main");
+        // Its sounds render on other threads while the window opens: neither needs the other,
+        // and nothing else touches the audio until the scene loads.
+        std::future<void> bankLoaded;
+        if (std::filesystem::exists(AssetPaths::Resolve("audio/Main.json"))) bankLoaded = LoadBankAside(audio, "Main");
         else Log::Warning("no sound bank audio/Main.json; the game runs silent");
         std::string dataFolder = StoreFolder(o);
         Application::SetDataFolder(dataFolder);
@@ -280,6 +300,7 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
             }
             Graphics::SetCurrent(graphics.get());
         }
+        if (bankLoaded.valid()) bankLoaded.get();
         std::string sceneFile = o.scene.empty() ? AssetPaths::Resolve(hooks.defaultScene) : o.scene;
         Camera::SetRenderSize({Screen::Width(), Screen::Height()});
         LoadScene(scene, sceneFile);
