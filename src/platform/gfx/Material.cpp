@@ -164,6 +164,12 @@ std::vector<std::string>& Loading() {
     static std::vector<std::string> loading;
     return loading;
 }
+struct ReadingMaterial {
+    explicit ReadingMaterial(const std::string& name) { Loading().push_back(name); }
+    ~ReadingMaterial() { Loading().pop_back(); }
+    ReadingMaterial(const ReadingMaterial&) = delete;
+    ReadingMaterial& operator=(const ReadingMaterial&) = delete;
+};
 
 // The material named by "drawsWith": it must exist, be alpha blended and draw itself.
 const Material& ReadHost(const Json& j, const std::string& file) {
@@ -172,7 +178,7 @@ const Material& ReadHost(const Json& j, const std::string& file) {
     if (std::find(Loading().begin(), Loading().end(), name) != Loading().end())
         throw DataError(file, "/drawsWith", "a material that draws with none itself");
     const Material* host = Materials::Find(name);
-    if (!host) throw DataError(file, "/drawsWith", "no material \"" + j.get<std::string>() + "\"");
+    if (!host) throw DataError(file, "/drawsWith", "no material \"" + name + "\"");
     if (host->DrawsWith()) throw DataError(file, "/drawsWith", "a material that draws with none itself");
     if (host->blend != BlendMode::Alpha || host->grabScreen)
         throw DataError(file, "/drawsWith", "an alpha blended material that grabs no screen");
@@ -195,7 +201,8 @@ Material LoadMaterial(const std::string& name, const std::string& file) {
     if (root.contains("drawsWith")) {
         for (const char* own : {"shader", "grabScreen", "keywords"})
             if (root.contains(own))
-                throw DataError(file, std::string("/") + own, std::string("nothing: a material that draws with another takes its ") + own);
+                throw DataError(file, std::string("/") + own,
+                                std::string("nothing: a material that draws with another takes its ") + own);
         host = &ReadHost(root["drawsWith"], file);
     } else if (!root.contains("shader") || !root["shader"].is_string()) {
         throw DataError(file, "/shader", "the shader's name");
@@ -252,15 +259,11 @@ Material* Materials::Find(std::string_view name) {
     std::string key(name);
     std::string file = AssetPaths::Resolve("materials/" + key + ".json");
     if (!std::filesystem::exists(file)) return nullptr;
-    Loading().push_back(key);
     std::unique_ptr<Material> m;
-    try {
+    {
+        ReadingMaterial reading(key);
         m = std::make_unique<Material>(LoadMaterial(key, file));
-    } catch (...) {
-        Loading().pop_back();
-        throw;
     }
-    Loading().pop_back();
     return lib.emplace(key, std::move(m)).first->second.get();
 }
 
