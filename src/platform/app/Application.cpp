@@ -28,6 +28,7 @@
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/HeadlessContext.h"
+#include "platform/gfx/Sprite.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
@@ -154,6 +155,9 @@ int RunWindowed(Runner& runner, Window& window, Graphics& graphics) {
 #endif
     auto last = Clock::now();
     while (!runner.Done()) {
+        // Once the first frame is shown, the atlas pages are read on other threads while the
+        // opening plays, so that the world's first frame waits for no file.
+        if (runner.figures.frames == 1) Sprites::PrefetchPages();
         runner.input.SetScreenMapping(window.PointSize(), {Screen::Width(), Screen::Height()});
         events.PollAll();
         auto now = Clock::now();

@@ -116,6 +116,12 @@ const Sprite* Sprites::Find(std::string_view name) {
     return it == lib.sprites.end() ? nullptr : it->second.get();
 }
 
+void Sprites::PrefetchPages() {
+    Library& lib = Lib();
+    if (!lib.atlasRead) ReadAtlas(lib);
+    for (const auto& page : lib.pages) page->Prefetch();
+}
+
 const Sprite& Sprites::Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,
                            glm::vec2 pivot, float pixelsPerUnit) {
     auto& slot = Lib().sprites[name];

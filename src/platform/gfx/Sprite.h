@@ -50,6 +50,10 @@ const Sprite& Add(const std::string& name, const Texture* texture, glm::vec4 tex
                   glm::vec2 pivot, float pixelsPerUnit);
 // The folder where the atlas pages and their table are looked for.
 std::string AtlasFolder();
+// Starts reading every atlas page not yet drawn on other threads (Texture::Prefetch), so
+// that no page's first draw waits for its file. The pages are held until drawn (about
+// 80 MB for this game's art, all of which a game draws).
+void PrefetchPages();
 } // namespace Sprites
 
 } // namespace db

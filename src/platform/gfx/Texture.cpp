@@ -1,5 +1,7 @@
 #include "platform/gfx/Texture.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include "platform/gfx/GL.h"
 #include <stb_image.h>
@@ -22,28 +24,46 @@ Texture::Texture(glm::ivec2 size, std::vector<std::uint8_t> rgbaPremultiplied)
 
 Texture::~Texture() { ReleaseGL(); }
 
+Texture::Decoded Texture::Decode(const std::string& file) {
+    Decoded out;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &out.size.x, &out.size.y, &channels, 4);
+    if (!data) {
+        out.error = stbi_failure_reason();
+        return out;
+    }
+    // The atlas tool writes premultiplied pixels top row first; GL wants the bottom row first.
+    const std::size_t row = std::size_t(out.size.x) * 4;
+    out.pixels.resize(row * std::size_t(out.size.y));
+    for (int y = 0; y < out.size.y; ++y)
+        std::copy_n(data + std::size_t(out.size.y - 1 - y) * row, row, out.pixels.data() + std::size_t(y) * row);
+    stbi_image_free(data);
+    return out;
+}
+
+void Texture::Prefetch() const {
+#ifndef __EMSCRIPTEN__
+    if (!pixels.empty() || handle || failed || file.empty() || reading.valid()) return;
+    reading = std::async(std::launch::async, &Texture::Decode, file);
+#endif
+}
+
 bool Texture::LoadPixels() const {
     if (!pixels.empty()) return true;
     if (failed || file.empty()) return false;
-    int w = 0, h = 0, channels = 0;
-    // The atlas tool writes premultiplied pixels top row first; GL wants the bottom row first.
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    stbi_set_flip_vertically_on_load(0);
-    if (!data) {
-        Log::Error("cannot read the texture \"{}\": {}", file, stbi_failure_reason());
+    Decoded d = reading.valid() ? reading.get() : Decode(file);
+    if (!d.error.empty()) {
+        Log::Error("cannot read the texture \"{}\": {}", file, d.error);
         failed = true;
         return false;
     }
-    if (w != size.x || h != size.y) {
+    if (d.size != size) {
         // Rectangles measured against another size would cut the wrong pixels.
-        Log::Error("texture \"{}\" is {}x{}, the atlas table says {}x{}", file, w, h, size.x, size.y);
-        stbi_image_free(data);
+        Log::Error("texture \"{}\" is {}x{}, the atlas table says {}x{}", file, d.size.x, d.size.y, size.x, size.y);
         failed = true;
         return false;
     }
-    pixels.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(data);
+    pixels = std::move(d.pixels);
     return true;
 }
 

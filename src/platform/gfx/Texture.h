@@ -3,6 +3,7 @@
 // made on first draw. Sizes and pixels are known without GL, so sprite rectangles and
 // texture sizes are usable headless.
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     const std::string& File() const { return file; }
     // The GL name, uploading the pixels first; 0 when the file cannot be read.
     unsigned GLHandle() const;
+    // Starts reading the file on another thread, so that the first draw finds its pixels
+    // ready instead of reading them then; nothing to do when they are there or on their
+    // way. (The browser build has no threads and reads them when first drawn.)
+    void Prefetch() const;
     // Forgets the GL texture (the context is going away); it is made again when drawn.
     void ReleaseGL() const;
     // A new context has no textures of the old one: every texture makes its own again
@@ -34,7 +39,15 @@ public:
     static void ForgetAllGL();
 
 private:
+    // What reading the file gave: pixels bottom row first, or why there are none.
+    struct Decoded {
+        std::vector<std::uint8_t> pixels;
+        glm::ivec2 size{0};
+        std::string error;
+    };
+    static Decoded Decode(const std::string& file);
     bool LoadPixels() const;
+    mutable std::future<Decoded> reading;
     std::string file;
     glm::ivec2 size;
     mutable std::vector<std::uint8_t> pixels;

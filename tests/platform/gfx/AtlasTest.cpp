@@ -1,5 +1,13 @@
 #include "OffscreenGL.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <stb_image_write.h>
+
+#include "platform/core/Log.h"
 #include "platform/gfx/SpriteRenderer.h"
 
 namespace db::testing {
@@ -41,6 +49,50 @@ TEST_F(Atlas, AnArtSpriteIsDrawnAtItsPivot) {
     for (float x = -size.x / 2; x <= size.x / 2; x += 0.02f) brightest = std::max(brightest, Brightness(PixelAtWorld({x, 0})));
     EXPECT_GT(brightest, 300);
     EXPECT_LT(Brightness(PixelAtWorld({size.x, size.y})), 10);
+}
+
+// A page file read as it is first drawn, or read ahead on another thread (Texture::Prefetch),
+// draws the same; a page that cannot be read says so when drawn, from the drawing thread.
+TEST_F(Atlas, PagesReadAheadDrawAsPagesReadWhenDrawn) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("db_page_" + std::to_string(::getpid()) + ".png");
+    // Top row red, bottom row blue, as the atlas tool writes them (top row first).
+    const std::uint8_t rgba[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, 4, rgba, 8));
+    MakeCamera(2.0f);
+    auto& r = scene.CreateObject("Page").AddComponent<SpriteRenderer>();
+    r.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    struct Case {
+        const char* name;
+        std::string file;
+        glm::ivec2 size;
+        bool readAhead;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"read when drawn", file.string(), {2, 2}, false, true},
+        {"read ahead", file.string(), {2, 2}, true, true},
+        {"missing, read ahead", file.string() + ".missing", {2, 2}, true, false},
+        {"another size, read ahead", file.string(), {4, 2}, true, false},
+    };
+    for (const Case& c : cases) {
+        auto page = std::make_unique<Texture>(c.file, c.size);
+        if (c.readAhead) page->Prefetch();
+        r.SetSprite(&Sprites::Add("test/page", page.get(), {0, 0, 2, 2}, {0.5f, 0.5f}, 2.0f));
+        LogCapture log;
+        RenderFrame();
+        if (c.drawn) {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.name;
+            EXPECT_GT(PixelAtWorld({0.0f, 0.5f}).r, 200) << c.name << ": the top row on top";
+            EXPECT_GT(PixelAtWorld({0.0f, -0.5f}).b, 200) << c.name;
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.name;
+            EXPECT_NE(log.Lines().at(0).text.find(c.file), std::string::npos) << c.name;
+        }
+        r.SetSprite(nullptr);
+    }
+    Sprites::Add("test/page", nullptr, {0, 0, 2, 2}, {0.5f, 0.5f}, 2.0f); // its pages are gone
+    std::filesystem::remove(file);
 }
 
 } // namespace
