@@ -175,8 +175,10 @@ void Record(const db::RenderQueue& q, const glm::mat4& toClip, std::vector<SdlIt
                     glm::vec4 clip = toClip * glm::vec4(src.position, 0.0f, 1.0f);
                     glm::vec4 c = src.color;
                     SDL_Vertex dst;
-                    dst.position = {(clip.x + 1.0f) * 0.5f * float(kRenderSize.x), (1.0f - clip.y) * 0.5f * float(kRenderSize.y)};
-                    dst.color = {Uint8(c.r * c.a * 255), Uint8(c.g * c.a * 255), Uint8(c.b * c.a * 255), Uint8(adds ? 0 : c.a * 255)};
+                    dst.position = {(clip.x + 1.0f) * 0.5f * float(kRenderSize.x),
+                                    (1.0f - clip.y) * 0.5f * float(kRenderSize.y)};
+                    dst.color = {Uint8(c.r * c.a * 255), Uint8(c.g * c.a * 255), Uint8(c.b * c.a * 255),
+                                 Uint8(adds ? 0 : c.a * 255)};
                     dst.tex_coord = {src.uv.x, 1.0f - src.uv.y};
                     map[v] = int(item.vertices.size());
                     item.vertices.push_back(dst);

@@ -205,6 +205,7 @@ int RunHeadless(Runner& runner) {
     graphics->Render(runner.scene.GetTime().GameTime());
     return graphics->SaveScreenshot(runner.options.screenshot) ? 0 : 1;
 }
+
 // Loads the bank on another thread; get() the result (or the bank's DataError) before the
 // audio is used again. The browser build has no threads and loads it here.
 std::future<void> LoadBankAside(AudioSystem& audio, const std::string& name) {
@@ -274,8 +275,10 @@ int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks)
         // Its sounds render on other threads while the window opens: neither needs the other,
         // and nothing else touches the audio until the scene loads.
         std::future<void> bankLoaded;
-        if (std::filesystem::exists(AssetPaths::Resolve("audio/Main.json"))) bankLoaded = LoadBankAside(audio, "Main");
-        else Log::Warning("no sound bank audio/Main.json; the game runs silent");
+        if (std::filesystem::exists(AssetPaths::Resolve("audio/Main.json")))
+            bankLoaded = LoadBankAside(audio, "Main");
+        else
+            Log::Warning("no sound bank audio/Main.json; the game runs silent");
         std::string dataFolder = StoreFolder(o);
         Application::SetDataFolder(dataFolder);
         KeyValueStore store(dataFolder);

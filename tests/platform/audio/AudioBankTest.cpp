@@ -150,9 +150,11 @@ TEST(AudioBank, SynthesisedSoundsHaveTheirLengthAndPeak) {
 TEST(AudioBank, SoundsRenderedTogetherAreTheSoundsRenderedAlone) {
     // The bank's patches render side by side; each must come out as it does alone.
     const std::vector<std::string> sounds = {
-        R"("noise": {"layers": [{"wave": "noise", "frequency": 1, "duration": 0.3}], "filter": {"type": "lowpass", "cutoff": 900}})",
+        R"("noise": {"layers": [{"wave": "noise", "frequency": 1, "duration": 0.3}],)"
+        R"( "filter": {"type": "lowpass", "cutoff": 900}})",
         R"("crackle": {"layers": [{"wave": "crackle", "frequency": 1, "density": 400, "duration": 0.2}]})",
-        R"("long": {"layers": [{"wave": "saw", "frequency": 110, "duration": 0.8}, {"wave": "noise", "frequency": 1, "start": 0.2, "duration": 0.4}]})",
+        R"("long": {"layers": [{"wave": "saw", "frequency": 110, "duration": 0.8},)"
+        R"( {"wave": "noise", "frequency": 1, "start": 0.2, "duration": 0.4}]})",
         R"("short": {"layers": [{"wave": "sine", "frequency": 880, "duration": 0.05}]})",
     };
     std::string all;
