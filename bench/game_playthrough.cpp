@@ -67,6 +67,7 @@ namespace {
 std::atomic<long> allocations{0};
 std::atomic<long> tracesLeft{0};
 bool inFrame = false; // only the scene's frames are traced
+long tracedFrame = 0;   // the frame being stepped, named in each trace
 thread_local bool tracing = false;
 
 void* Allocate(std::size_t n) {
@@ -76,7 +77,7 @@ void* Allocate(std::size_t n) {
         tracesLeft.fetch_sub(1);
         void* frames[24];
         int depth = backtrace(frames, 24);
-        std::fprintf(stderr, "--- allocation of %zu bytes\n", n);
+        std::fprintf(stderr, "--- allocation of %zu bytes in frame %ld\n", n, tracedFrame);
         backtrace_symbols_fd(frames, depth, 2);
         tracing = false;
     }
@@ -342,6 +343,7 @@ int main(int argc, char** argv) {
             auto t0 = Clock::now();
             input.BeginFrame(frame);
             db::Camera::SetRenderSize(size);
+            tracedFrame = frame;
             inFrame = true;
             scene.Frame(dt);
             inFrame = false;

@@ -84,6 +84,7 @@ void Boss::Awake() {
     // A run starts with its scene; a second run in the same process counts from zero.
     headsLostTotal = 0;
     jellies.clear();
+    jellies.reserve(static_cast<std::size_t>(std::max(numberOfMoose + numberOfPoisonMoose, 0))); // the moose it lays out
     if (db::SpriteRenderer* sr = sprite.Get()) {
         translucentEffect = sr->GetComponent<TranslucentEffect>();
     }

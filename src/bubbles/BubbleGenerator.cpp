@@ -56,15 +56,28 @@ void BubbleGenerator::Fields(db::FieldVisitor& v) {
 }
 
 void BubbleGenerator::FillReserves() {
-    auto fill = [this](db::TemplateReserve& reserve, const db::AssetRef<db::Template>& tmpl, int count) {
-        if (tmpl) reserve.Fill(GetScene(), *tmpl.Get(), count);
+    db::Scene& scene = GetScene();
+    bubbleReserve.Fill(scene, bubbleTemplate, reserveBubbles);
+    bigBubbleReserve.Fill(scene, bigBubbleTemplate, reserveBigBubbles);
+    poisonBubbleReserve.Fill(scene, poisonBubbleTemplate, reservePoisonBubbles);
+    bigPoisonBubbleReserve.Fill(scene, bigPoisonBubbleTemplate, reserveBigPoisonBubbles);
+    smallParticleReserve.Fill(scene, bubbleParticleTemplate, reserveSmallParticles);
+    bigParticleReserve.Fill(scene, bigBubbleParticleTemplate, reserveBigParticles);
+    // Every list a bubble or burst can be on takes room for its whole reserve now, so the
+    // busiest moment does not grow one the first time it comes.
+    auto room = [](std::vector<Bubble*>& active, std::vector<Bubble*>& inactive, int count) {
+        const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+        active.reserve(std::max(active.capacity(), n));
+        inactive.reserve(std::max(inactive.capacity(), n));
     };
-    fill(bubbleReserve, bubbleTemplate, reserveBubbles);
-    fill(bigBubbleReserve, bigBubbleTemplate, reserveBigBubbles);
-    fill(poisonBubbleReserve, poisonBubbleTemplate, reservePoisonBubbles);
-    fill(bigPoisonBubbleReserve, bigPoisonBubbleTemplate, reserveBigPoisonBubbles);
-    fill(smallParticleReserve, bubbleParticleTemplate, reserveSmallParticles);
-    fill(bigParticleReserve, bigBubbleParticleTemplate, reserveBigParticles);
+    room(activeBubbles, nonActiveBubbles, reserveBubbles);
+    room(activeBigBubbles, nonActiveBigBubbles, reserveBigBubbles);
+    room(activePoisonBubbles, nonActivePoisonBubbles, reservePoisonBubbles);
+    room(activeBigPoisonBubbles, nonActiveBigPoisonBubbles, reserveBigPoisonBubbles);
+    nonActiveSmallParticles.reserve(static_cast<std::size_t>(std::max(reserveSmallParticles, 0)));
+    nonActiveBigParticles.reserve(static_cast<std::size_t>(std::max(reserveBigParticles, 0)));
+    restarting.reserve(static_cast<std::size_t>(
+        std::max(reserveBubbles + reserveBigBubbles + reservePoisonBubbles + reserveBigPoisonBubbles, 0)));
 }
 
 void BubbleGenerator::Awake() {
@@ -271,10 +284,10 @@ Bubble* BubbleGenerator::GetClosestBubble(const glm::vec3& pos, bool /*ignoreAbo
 }
 
 void BubbleGenerator::Restart() {
-    std::vector<Bubble*> all;
+    restarting.clear();
     for (auto* list : {&activeBubbles, &activeBigBubbles, &activePoisonBubbles, &activeBigPoisonBubbles})
-        all.insert(all.end(), list->begin(), list->end());
-    for (Bubble* b : all) ReturnBubble(*b);
+        restarting.insert(restarting.end(), list->begin(), list->end());
+    for (Bubble* b : restarting) ReturnBubble(*b);
 }
 
 } // namespace deepbreath

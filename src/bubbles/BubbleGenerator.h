@@ -138,6 +138,7 @@ private:
     db::TemplateReserve smallParticleReserve;
     db::TemplateReserve bigParticleReserve;
     std::vector<db::ParticleSystem*> tintedSystems; // kept between bursts, so a burst needs no heap
+    std::vector<Bubble*> restarting;                // the bubbles a restart bursts, kept likewise
 };
 
 } // namespace deepbreath

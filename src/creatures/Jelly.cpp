@@ -40,7 +40,13 @@ void Jelly::Awake() {
     translucentEffect = GetComponent<TranslucentEffect>();
     hitter = GetComponent<DamageTrigger>();
     if (lightSource) startIntensity = LightIntensity();
-    GetTransform().ReserveChildren(GetTransform().ChildCount() + 1); // the head it may carry
+    // Room for the head it may carry, and for one it lost that the pool has not taken back
+    // yet (a returned head stays on its body until it is given to another).
+    GetTransform().ReserveChildren(GetTransform().ChildCount() + 2);
+    // Jellies that overlap push each other every fixed step, each push a routine of 0.05 s:
+    // a pile of them runs dozens at once (30 at most in seeds 1 to 5). Frames for those now.
+    constexpr std::size_t kBouncesAtOnce = 48;
+    db::Routine::Reserve(kBouncesAtOnce, [this] { return SoftBounceRoutine({}, 0.0f, 0.0f); });
 }
 
 void Jelly::Fields(db::FieldVisitor& v) {

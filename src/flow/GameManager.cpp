@@ -104,6 +104,8 @@ void GameManager::Awake() {
     db::Screen::SetTargetFrameRate(60);
     instance = this;
     PlayerSettings::Load();
+    // The ending's routine, the largest of all, runs once at the very end: its frame now.
+    db::Routine::Reserve(1, [this] { return EndingRoutine(); });
     for (const auto& frog : surfaceFrogs) SetObjectActive(frog, false);
     SetObjectActive(ravek, false);
     SetObjectActive(fadeCanvas, true);

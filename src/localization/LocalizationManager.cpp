@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "flow/GameManager.h"
+#include "localization/FontByLanguage.h"
+#include "localization/Localize.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetPaths.h"
@@ -34,6 +36,21 @@ void LocalizationManager::Awake() {
     instance = this;
     // The game has no authoring tool to bake the table, so it reads the source itself.
     if (!csvPath.empty()) ReadFromFile();
+    ReserveForTexts();
+}
+
+void LocalizationManager::ReserveForTexts() {
+    // Every text of the scene, also those of panels not open yet: each takes room for its
+    // longest translation, and the listeners' list room for all of them, so that opening a
+    // panel in play (the ending's, say) does not allocate.
+    std::vector<Localize*> texts;
+    std::vector<FontByLanguage*> fonts;
+    for (db::GameObject* root : GetScene().Roots()) {
+        root->GetComponentsInChildren(texts, true);
+        root->GetComponentsInChildren(fonts, true);
+    }
+    for (Localize* text : texts) text->ReserveLongest(file);
+    listeners.reserve(listeners.size() + texts.size() + fonts.size());
 }
 
 void LocalizationManager::Start() {

@@ -54,6 +54,7 @@ public:
     size_t ListenerCount() const { return listeners.size(); }
 
 private:
+    void ReserveForTexts();
     static LocalizationManager* instance;
     struct Listener {
         const void* owner;

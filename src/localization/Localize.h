@@ -4,6 +4,7 @@
 // spaces, so that authors can keep words together on one line.
 #include <string>
 
+#include "localization/LocalizationFile.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Text.h"
 
@@ -19,6 +20,9 @@ public:
     void OnDisable() override;
 
     void UpdateLanguage();
+    // Room in its text for the longest of the key's translations, taken while the level
+    // loads, so that a panel opened in play shows its text in any language without heap.
+    void ReserveLongest(const LocalizationFile& table);
 };
 
 } // namespace deepbreath

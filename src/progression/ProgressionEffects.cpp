@@ -26,6 +26,16 @@ void SetBossFlash(Boss* boss, float amount) {
 
 } // namespace
 
+void ProgressionHandler::ReserveShakes() {
+    // Shakes overlap (three at once at most in seeds 1 to 5): room for four running, and
+    // four spares with curves as long as the flash's, whose shape every shake of the level shares.
+    constexpr std::size_t kShakesAtOnce = 4;
+    currentShakes.reserve(kShakesAtOnce);
+    spareShakes.reserve(kShakesAtOnce);
+    spareShakes.resize(std::max(spareShakes.size(), kShakesAtOnce));
+    for (ScreenShake& spare : spareShakes) ScreenShake::StartFrom(spare, flashShake, 0.0);
+}
+
 void ProgressionHandler::ShakeScreen(const ScreenShake& shake, float magnitude) {
     // A running shake copies its curves; one that ended lends its storage to the next, so
     // that shaking needs no heap once a few shakes have run at the same time.

@@ -119,6 +119,7 @@ void ProgressionHandler::Awake() {
 
     CaptureFlashStreaks();
     FillReserves();
+    ReserveShakes();
 }
 
 ProgressionHandler::~ProgressionHandler() {

@@ -209,6 +209,7 @@ private:
     void PlaceFlashAtBoss();
     void CaptureFlashStreaks();
     void FillReserves();
+    void ReserveShakes();
     // One reserved creature a frame wakes up, so that none wakes in a busy frame.
     void WakeReserve();
     db::Transform& BossGrandparent() const;

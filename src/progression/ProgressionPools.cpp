@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "player/Zunn.h"
 #include "progression/ProgressionHandler.h"
+#include "render/PolypStopper.h"
 
 namespace deepbreath {
 
@@ -77,14 +78,12 @@ glm::vec3 RulePoint(const db::Camera* cam, const Wave::SpecificSpawnRule& rule) 
 } // namespace
 
 void ProgressionHandler::FillReserves() {
-    auto fill = [this](db::TemplateReserve& reserve, const db::AssetRef<db::Template>& tmpl, int count) {
-        if (tmpl) reserve.Fill(GetScene(), *tmpl.Get(), count);
-    };
-    fill(jellyReserve, jellyTemplate, reserveJellies);
-    fill(poisonJellyReserve, poisonJellyTemplate, reservePoisonJellies);
-    fill(frogReserve, frogTemplate, reserveFrogs);
-    fill(headReserve, headTemplate, reserveHeads);
-    fill(legReserve, legTemplate, reserveLegs);
+    db::Scene& scene = GetScene();
+    jellyReserve.Fill(scene, jellyTemplate, reserveJellies);
+    poisonJellyReserve.Fill(scene, poisonJellyTemplate, reservePoisonJellies);
+    frogReserve.Fill(scene, frogTemplate, reserveFrogs);
+    headReserve.Fill(scene, headTemplate, reserveHeads);
+    legReserve.Fill(scene, legTemplate, reserveLegs);
     // Every list a creature can be on takes room for the whole reserve now, so the busiest
     // wave does not grow one the first time it is reached.
     auto room = [](auto& active, auto& inactive, int count) {
@@ -101,6 +100,14 @@ void ProgressionHandler::FillReserves() {
     jelliesToClear.reserve(static_cast<size_t>(std::max(reserveJellies + reservePoisonJellies, 0)));
     legsToClear.reserve(static_cast<size_t>(std::max(reserveLegs, 0)));
     frogsToClear.reserve(static_cast<size_t>(std::max(reserveFrogs, 0)));
+    // A leg that touches a polyp sticks to it as its child until the pool takes it back:
+    // every polyp takes room for all the legs.
+    std::vector<PolypStopper*> polyps;
+    for (db::GameObject* root : scene.Roots()) root->GetComponentsInChildren(polyps, true);
+    for (PolypStopper* polyp : polyps) {
+        db::Transform& t = polyp->GetTransform();
+        t.ReserveChildren(t.ChildCount() + static_cast<size_t>(std::max(reserveLegs, 0)));
+    }
 }
 
 void ProgressionHandler::WakeReserve() {

@@ -118,6 +118,34 @@ TEST(Localize, UnderscoresBecomeNoBreakSpacesAlsoForMissingKeys) {
     EXPECT_EQ(present.GetText(), "On\xC2\xA0y\xC2\xA0va\xC2\xA0!");
 }
 
+TEST(Localize, TextsOfClosedPanelsTakeRoomForTheirLongestTranslationAtLoad) {
+    LocalizationScene s("room"); // the types, the assets and a store
+    db::Scene scene;
+    scene.BeginBuild();
+    db::GameObject& level = scene.CreateObject("Level");
+    auto& manager = scene.CreateObject("Localization", &level).AddComponent<LocalizationManager>();
+    manager.file.ReadCSV("key,en,fr,it,de,es,sv,ja,zh,ru,pt\ngo,Go,On_y_va_maintenant_!,,,,,,,,\n");
+    db::GameObject& panel = scene.CreateObject("Panel", &level);
+    panel.SetActive(false);
+    db::GameObject& label = scene.CreateObject("Label", &panel);
+    label.AddComponent<db::RectTransform>();
+    db::Text& text = label.AddComponent<db::Text>();
+    label.AddComponent<Localize>().key = "go";
+    label.AddComponent<FontByLanguage>();
+    scene.EndBuild(level);
+
+    const std::string french = "On\xC2\xA0y\xC2\xA0va\xC2\xA0maintenant\xC2\xA0!";
+    EXPECT_GE(text.text.capacity(), french.size()) << "with its no-break spaces";
+    const char* storage = text.text.data();
+    const size_t listeners = manager.ListenerCount();
+    panel.SetActive(true);
+    EXPECT_EQ(text.GetText(), "Go");
+    EXPECT_EQ(manager.ListenerCount(), listeners + 2);
+    manager.SetLanguage(L(Language::French));
+    EXPECT_EQ(text.GetText(), french);
+    EXPECT_EQ(text.text.data(), storage) << "shown in the room taken at load";
+}
+
 TEST(Localize, DisabledTextsStopListening) {
     LocalizationScene s("disable");
     s.Frame();

@@ -1,5 +1,6 @@
 #include "platform/anim/AnimationClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -124,6 +125,18 @@ void AnimationClip::Apply(GameObject& root, const ClipSample& sample, float weig
         if (weight < 1.0f) v = glm::mix(Read(*o, curves[i].property), v, glm::clamp(weight, 0.0f, 1.0f));
         Write(*o, curves[i].property, v);
     }
+}
+
+void AnimationClip::Reserve(GameObject& root, ClipSample& sample) const {
+    sample.values.reserve(curves.size());
+    if (frames.empty()) return;
+    GameObject* o = Target(root, spritePath);
+    SpriteRenderer* r = o ? o->GetComponent<SpriteRenderer>() : nullptr;
+    if (!r) return;
+    std::size_t longest = 0;
+    for (const Sprite* frame : frames)
+        if (frame) longest = std::max(longest, frame->Name().size());
+    r->ReserveSpriteName(longest);
 }
 
 void AnimationClip::Sample(GameObject& root, float time) const {

@@ -53,6 +53,9 @@ public:
     // what the object shows (1 writes it as it is).
     void Evaluate(float time, ClipSample& out) const;
     void Apply(GameObject& root, const ClipSample& sample, float weight) const;
+    // Gives `sample` room for the curves and the sprite renderer the frames go to on
+    // `root` room for the longest frame name, so that playing the clip takes no heap.
+    void Reserve(GameObject& root, ClipSample& sample) const;
 };
 
 // The property's name in clip files: "localPosition.x", "localEulerAngles.z", "localScale.y",

@@ -13,6 +13,19 @@ void Animator::Fields(FieldVisitor& v) {
     Field(v, "speed", speed);
 }
 
+void Animator::Prepare() {
+    // Every state's clip: its curves in both samples (either may hold any state), its
+    // frames' names on their renderer.
+    const AnimatorController* c = controller.Get();
+    if (!c) return;
+    values.reserve(c->parameters.size());
+    for (const AnimatorState& s : c->states)
+        if (s.clip) {
+            s.clip->Reserve(GetGameObject(), fromSample);
+            s.clip->Reserve(GetGameObject(), toSample);
+        }
+}
+
 void Animator::Awake() { Reset(); }
 
 void Animator::SetController(const AnimatorController* c) {

@@ -46,6 +46,7 @@ public:
     void Advance(float dt);
 
     void Fields(FieldVisitor& v) override;
+    void Prepare() override;
     void Awake() override;
     void Update() override;
 

@@ -15,6 +15,8 @@ public:
     // Looks the name up; false when no asset of the kind has it.
     bool Bind(const std::string& assetName);
     const std::string& Name() const { return name; }
+    // Room for names up to `bytes` long, for references that are bound again in play.
+    void ReserveName(std::size_t bytes) { name.reserve(bytes); }
 
 protected:
     explicit AssetRefBase(const char* assetKind, void* bound = nullptr) : kind(assetKind), asset(bound) {}

@@ -45,6 +45,12 @@ public:
 
     virtual void Fields(FieldVisitor& visitor);
 
+    // Once, before Awake, for every component of a tree built from a file or template,
+    // whether its object is active or not (and for one added to a live object, just before
+    // its Awake): the component takes the storage its play will need, judged from its own
+    // fields and its tree. Nothing the game sees may change here, so that objects asleep
+    // until late in the game (a panel, a dormant effect) allocate while the level loads.
+    virtual void Prepare() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -68,11 +74,17 @@ private:
     friend class RoutineScheduler;
     static constexpr std::uint32_t kNoTypeIndex = UINT32_MAX;
     std::uint32_t FindTypeIndex() const;
+    void EnsurePrepared() {
+        if (prepared) return;
+        prepared = true;
+        Prepare();
+    }
     GameObject* owner = nullptr;
     mutable std::uint32_t typeIndex = kNoTypeIndex; // found on first use, once fully built
     std::uint64_t order = 0; // when it joined its scene: the frame callbacks' order
     int runningRoutines = 0;
     bool enabled = true;
+    bool prepared = false;
     bool awoken = false;
     bool enableDelivered = false; // OnEnable called without its OnDisable yet
     bool started = false;

@@ -1,5 +1,6 @@
 #include "platform/core/ComponentCast.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace db {
@@ -13,18 +14,23 @@ std::vector<const std::type_info*>& SeenTypes() {
 }
 } // namespace
 
-std::uint32_t Component::FindTypeIndex() const {
-    const std::type_info* type = &typeid(*this);
+std::uint32_t NumberComponentType(const std::type_info& type) {
     std::vector<const std::type_info*>& types = SeenTypes();
     std::uint32_t i = 0;
-    while (i < types.size() && types[i] != type) ++i;
-    if (i == types.size()) types.push_back(type);
-    typeIndex = i;
+    while (i < types.size() && types[i] != &type) ++i;
+    if (i == types.size()) types.push_back(&type);
     return i;
 }
 
+std::uint32_t Component::FindTypeIndex() const {
+    typeIndex = NumberComponentType(typeid(*this));
+    return typeIndex;
+}
+
 void* ComponentCastCache::Learn(Component& c, std::uint32_t index, void* (*probe)(Component&)) {
-    if (index >= offsets.size()) offsets.resize(index + 1, kUnknown);
+    // Room for every type numbered so far (all registered ones), not just this one: a cache
+    // then takes its storage once, at its first cast, instead of again for each new type.
+    if (index >= offsets.size()) offsets.resize(std::max<std::size_t>(index + 1, SeenTypes().size()), kUnknown);
     void* cast = probe(c);
     offsets[index] = cast ? static_cast<char*>(cast) - reinterpret_cast<char*>(&c) : kNone;
     return cast;

@@ -8,11 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
 
 namespace db {
+
+// The small number of a component type (Component::TypeIndex), given on first request. The
+// registry asks for every registered type at start-up, so the numbers, and the size of
+// every cache below, are known before the first component is made.
+std::uint32_t NumberComponentType(const std::type_info& type);
 
 class ComponentCastCache {
 public:

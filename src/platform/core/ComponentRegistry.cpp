@@ -1,7 +1,10 @@
 #include "platform/core/ComponentRegistry.h"
 
 #include <map>
+#include <typeindex>
 #include <unordered_map>
+
+#include "platform/core/ComponentCast.h"
 
 namespace db {
 
@@ -16,10 +19,11 @@ Registry& Get() {
 }
 } // namespace
 
-void ComponentRegistry::Add(std::string_view name, std::type_index type, Factory factory) {
+void ComponentRegistry::Add(std::string_view name, const std::type_info& type, Factory factory) {
     Registry& r = Get();
+    NumberComponentType(type);
     r.factories[std::string(name)] = std::move(factory);
-    r.names[type] = std::string(name);
+    r.names[std::type_index(type)] = std::string(name);
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 
 #include "platform/core/Component.h"
 
@@ -24,7 +24,7 @@ public:
     static std::string_view NameOf(const Component& component);
 
 private:
-    static void Add(std::string_view name, std::type_index type, Factory factory);
+    static void Add(std::string_view name, const std::type_info& type, Factory factory);
 };
 
 } // namespace db

@@ -71,6 +71,7 @@ void GameObject::DeliverActivation(bool nowActive) {
         if (nowActive) {
             if (!activeInHierarchy) return;
             if (!c->awoken) {
+                c->EnsurePrepared();
                 c->awoken = true;
                 c->Awake();
             }
@@ -96,6 +97,7 @@ Component& GameObject::Adopt(std::unique_ptr<Component> c) {
     components.push_back(std::move(c));
     scene.RegisterComponent(ref);
     if (activeInHierarchy && !scene.Building()) {
+        ref.EnsurePrepared();
         ref.awoken = true;
         ref.Awake();
         if (activeInHierarchy && ref.enabled && !ref.enableDelivered) {

@@ -13,7 +13,7 @@ namespace {
 // thread, and the same routines are started again and again, so recycling removes the
 // allocator from steady play.
 constexpr std::size_t kClassBytes = 64;
-constexpr std::size_t kClasses = 64; // frames up to 4 KiB are pooled
+constexpr std::size_t kClasses = 128; // frames up to 8 KiB are pooled
 
 struct FreeFrame {
     FreeFrame* next;
@@ -82,7 +82,16 @@ bool Wait::await_suspend(Routine::Handle waiter) {
     return true;
 }
 
-RoutineScheduler::RoutineScheduler(const Time& t) : time(t) {}
+RoutineScheduler::RoutineScheduler(const Time& t) : time(t) {
+    // Room for a crowd of routines larger than a level runs at once, so that a new peak in
+    // play does not grow the tables.
+    constexpr std::size_t kRoutines = 256;
+    slots.reserve(kRoutines);
+    freeSlots.reserve(kRoutines);
+    order.reserve(kRoutines);
+    waiting.reserve(kRoutines / 4);
+    wakeStack.reserve(kRoutines / 4);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (Slot& s : slots)
@@ -152,7 +161,7 @@ void RoutineScheduler::SetWait(uint32_t slot, Wait&& wait) {
         s.until = time.RealTime() + wait.seconds;
         break;
     case WaitKind::Routine:
-        slots[wait.target.index].waiters.push_back(HandleOf(slot));
+        waiting.push_back({wait.target.index, HandleOf(slot)});
         break;
     default:
         break;
@@ -210,11 +219,16 @@ void RoutineScheduler::Release(uint32_t index, bool completed) {
     if (s.owner) --s.owner->runningRoutines;
     s.owner = nullptr;
     // A resumed waiter often starts a routine at once (the next child of a loop), which takes
-    // this very slot. So the waiters move to a stack shared by nested releases first; the
-    // slot's list and the stack both keep their capacity, and steady play does not allocate.
+    // this very slot. So the waiters move to a stack shared by nested releases first, in the
+    // order they began to wait; the lists keep their capacity, and steady play does not allocate.
     size_t base = wakeStack.size();
-    wakeStack.insert(wakeStack.end(), s.waiters.begin(), s.waiters.end());
-    s.waiters.clear();
+    auto kept = waiting.begin();
+    for (const Waiting& w : waiting)
+        if (w.target == index)
+            wakeStack.push_back(w.waiter);
+        else
+            *kept++ = w;
+    waiting.erase(kept, waiting.end());
     size_t end = wakeStack.size();
     if (completed) {
         for (size_t i = base; i < end; ++i) {

@@ -58,6 +58,15 @@ public:
         return h;
     }
 
+    // Fills the frame pool for `count` routines like those `make` returns running at once:
+    // they are made and dropped unstarted (a body runs only once started), so their frames
+    // wait in the pool. For routines that come in crowds, or only late in a game.
+    template <class Make> static void Reserve(std::size_t count, Make&& make) {
+        std::vector<Routine> made;
+        made.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) made.push_back(make());
+    }
+
     // `co_await SomeRoutine()` starts it for the same owner and waits until it ends.
     struct ChildAwaiter {
         Handle child;
@@ -122,7 +131,6 @@ private:
         double until = 0.0;
         std::function<bool()> condition;
         RoutineHandle target;
-        std::vector<RoutineHandle> waiters;
         bool inUse = false;
         bool executing = false;
         bool stopRequested = false;
@@ -135,10 +143,17 @@ private:
     void Release(uint32_t slot, bool completed);
     void CompactOrder();
 
+    // A routine waiting for another to end (the other's slot), in the order they began.
+    struct Waiting {
+        uint32_t target;
+        RoutineHandle waiter;
+    };
+
     const Time& time;
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> order; // slots in start order; UINT32_MAX marks a finished one
+    std::vector<Waiting> waiting;
     std::vector<RoutineHandle> wakeStack; // waiters of the routines being released
     size_t running = 0;
 };

@@ -94,6 +94,13 @@ void Scene::EndBuild(GameObject& root) {
     // Delivery may build more (a component instantiating in Awake); take the list first.
     std::vector<GameObject*> built;
     built.swap(pendingBuildRoots);
+    // Every component of the trees, awake or asleep, first takes what its play will need.
+    auto prepare = [](auto& self, GameObject& o) -> void {
+        for (const auto& c : o.components) c->EnsurePrepared();
+        for (size_t i = 0; i < o.transform.children.size(); ++i) self(self, o.transform.children[i]->owner);
+    };
+    for (GameObject* r : built)
+        if (!r->destroyed) prepare(prepare, *r);
     // While building, active-in-hierarchy was kept up to date without callbacks, so every
     // object of the tree is already findable as it will be. Now the callbacks follow in
     // hierarchy order; an object that a callback deactivated is skipped with its subtree.

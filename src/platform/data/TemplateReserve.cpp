@@ -17,6 +17,10 @@ void TemplateReserve::Fill(Scene& scene, const Template& t, int count) {
     for (int i = 0; i < count; ++i) entries.push_back({Instantiate(scene, t, home).Id()});
 }
 
+void TemplateReserve::Fill(Scene& scene, const AssetRef<Template>& t, int count) {
+    if (t) Fill(scene, *t.Get(), count);
+}
+
 bool TemplateReserve::WakeOne(Scene& scene) {
     if (woken < next) woken = next;
     while (woken < entries.size()) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Handle.h"
 
 namespace db {
@@ -20,6 +21,8 @@ class TemplateReserve {
 public:
     // Adds `count` sleeping instances of the template; the holder is made on first use.
     void Fill(Scene& scene, const Template& t, int count);
+    // The same for a template field; one left unset fills nothing.
+    void Fill(Scene& scene, const AssetRef<Template>& t, int count);
     // Wakes the next sleeping instance; false when none is left asleep.
     bool WakeOne(Scene& scene);
     // The oldest instance left, now active at the root, or a fresh one.

@@ -32,16 +32,17 @@ void ParticleEmission::Fields(FieldVisitor& v) {
 template <class F> void ParticleSystem::ForEachInTree(bool withChildren, F&& f) {
     f(*this);
     if (!withChildren) return;
-    // Child systems are the particle systems of descendant objects. The scratch list is
-    // kept so that playing an effect does not allocate.
-    static thread_local std::vector<ParticleSystem*> tree;
-    tree.clear();
-    GetGameObject().GetComponentsInChildren<ParticleSystem>(tree, true);
-    for (ParticleSystem* p : tree)
-        if (p != this) f(*p);
+    // Child systems are the particle systems of descendant objects, walked in place in the
+    // order GetComponentsInChildren gives (a list of them would take heap on first use).
+    auto visit = [this, &f](auto& self, const GameObject& o) -> void {
+        for (const auto& c : o.Components())
+            if (ParticleSystem* p = ComponentCast<ParticleSystem>(*c); p && p != this) f(*p);
+        for (const Transform* child : o.GetTransform().Children()) self(self, child->Owner());
+    };
+    visit(visit, GetGameObject());
 }
 
-void ParticleSystem::Awake() { particles.reserve(std::size_t(std::max(maxParticles, 0))); }
+void ParticleSystem::Prepare() { particles.reserve(std::size_t(std::max(maxParticles, 0))); }
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();

@@ -74,7 +74,7 @@ public:
     // Advances the system by `dt` seconds (Update calls it with the frame's game time).
     void Simulate(float dt);
 
-    void Awake() override;
+    void Prepare() override;
     void OnEnable() override;
     void Update() override;
     void Submit(RenderQueue& queue) override;

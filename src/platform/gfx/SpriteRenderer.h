@@ -23,6 +23,9 @@ public:
 
     const Sprite* GetSprite() const { return sprite.Get(); }
     void SetSprite(const Sprite* s);
+    // Room for sprite names up to `bytes` long, so that an animation setting frames takes
+    // no heap in play (the name is kept, for copies of the object).
+    void ReserveSpriteName(std::size_t bytes) { sprite.ReserveName(bytes); }
 
     // The four corners in world units, counter-clockwise from bottom-left (before flips).
     void WorldCorners(glm::vec2 (&corners)[4]) const;

@@ -126,6 +126,7 @@ PhysicsWorld::PhysicsWorld(const glm::vec2& g)
     // bodies would miss that.
     world->SetAllowSleeping(false);
     bodies.reserve(256);
+    writeOrder.reserve(256); // one entry per body
     colliders.reserve(256);
     // A step's contacts, so that a crowd larger than any before does not allocate in play.
     for (std::vector<Pair>* pairs : {&overlaps, &found, &entered, &separated, &stays}) pairs->reserve(256);

@@ -54,7 +54,20 @@ std::vector<Selectable*>& Selectable::Live() {
 
 const std::vector<Selectable*>& Selectable::AllSelectables() { return Live(); }
 
+std::size_t& Selectable::Made() {
+    static std::size_t made = 0;
+    return made;
+}
+
+Selectable::Selectable() {
+    // Room in the live list for every selectable there is, enabled or not, so that a panel
+    // opening in play (its buttons enabled at once) does not grow it.
+    std::vector<Selectable*>& live = Live();
+    if (live.capacity() < ++Made()) live.reserve(2 * Made());
+}
+
 Selectable::~Selectable() {
+    --Made();
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

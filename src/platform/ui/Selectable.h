@@ -62,6 +62,7 @@ public:
     ColorBlock colors;
     Navigation navigation;
 
+    Selectable();
     ~Selectable() override;
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -102,6 +103,7 @@ protected:
 
 private:
     static std::vector<Selectable*>& Live();
+    static std::size_t& Made(); // selectables in existence
 
     bool hovered = false;
     bool pressed = false;

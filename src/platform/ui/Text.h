@@ -5,6 +5,7 @@
 // the wrapping width changes; colour and alpha changes cost no redraw.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -35,7 +36,10 @@ public:
     void Fields(FieldVisitor& v) override;
 
     const std::string& GetText() const { return text; }
-    void SetText(std::string s) { text = std::move(s); }
+    // Copied into the storage the text already has, so that showing a text no longer than
+    // one shown before (or reserved) takes no heap.
+    void SetText(std::string_view s) { text.assign(s); }
+    void ReserveText(std::size_t bytes) { text.reserve(bytes); }
     Font* GetFont() const { return font.Get(); }
     void SetFont(Font* f);
 

@@ -3,6 +3,8 @@
 // for const lookups and for types the component is not.
 #include <gtest/gtest.h>
 
+#include "platform/core/ComponentCast.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 
 namespace {
@@ -68,6 +70,18 @@ TEST(ComponentCast, ConstLookupsAndMissingTypes) {
     EXPECT_EQ(db::ComponentCast<const Plain>(plain), dynamic_cast<const Plain*>(&plain));
     EXPECT_EQ(plain.TypeIndex(), object.AddComponent<Plain>().TypeIndex());
     EXPECT_NE(plain.TypeIndex(), object.AddComponent<Shell>().TypeIndex());
+}
+
+class Registered : public db::Component {};
+
+TEST(ComponentCast, RegisteredTypesAreNumberedBeforeTheirFirstComponent) {
+    db::ComponentRegistry::Register<Registered>("CastTestRegistered");
+    const std::uint32_t number = db::NumberComponentType(typeid(Registered));
+    db::Scene scene;
+    db::GameObject& object = scene.CreateObject("One");
+    EXPECT_EQ(object.AddComponent<Registered>().TypeIndex(), number);
+    EXPECT_EQ(db::NumberComponentType(typeid(Registered)), number) << "asking again keeps the number";
+    EXPECT_NE(object.AddComponent<Plain>().TypeIndex(), number);
 }
 
 } // namespace

@@ -208,6 +208,37 @@ TEST_F(FrameOrder, BuiltTreeKeepsInactiveObjectsAsleep) {
     EXPECT_EQ(Count("under:Awake"), 1);
 }
 
+// A recorder that also notes Prepare.
+class Preparing : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Prepare() override { EventLog::Shared().Add(label + ":Prepare"); }
+};
+
+TEST_F(FrameOrder, EveryComponentIsPreparedOnceBeforeItsAwakeAsleepOrNot) {
+    scene.BeginBuild();
+    db::GameObject& root = scene.CreateObject("Root");
+    root.AddComponent<Preparing>("root");
+    db::GameObject& off = scene.CreateObject("Off", &root);
+    off.SetActive(false);
+    scene.CreateObject("Under", &off).AddComponent<Preparing>("under");
+    EXPECT_TRUE(Log().empty()) << "nothing is prepared while the tree is being built";
+    scene.EndBuild(root);
+    EXPECT_EQ(Count("under:Prepare"), 1) << "asleep, yet prepared with its tree";
+    EXPECT_EQ(Count("under:Awake"), 0);
+    EXPECT_LT(IndexOf("under:Prepare"), IndexOf("root:Awake")) << "the whole tree before any Awake";
+    EXPECT_LT(IndexOf("root:Prepare"), IndexOf("root:Awake"));
+
+    off.SetActive(true);
+    EXPECT_EQ(Count("under:Awake"), 1);
+    EXPECT_EQ(Count("under:Prepare"), 1) << "once only";
+
+    // Added to a live object: prepared just before its Awake.
+    root.AddComponent<Preparing>("late");
+    ASSERT_EQ(Count("late:Prepare"), 1);
+    EXPECT_EQ(IndexOf("late:Prepare") + 1, IndexOf("late:Awake"));
+}
+
 TEST_F(FrameOrder, BuiltTreeIsFindableFromTheFirstAwake) {
     // The progression looks the boss up by tag in its Awake, before the boss's own Awake.
     scene.BeginBuild();

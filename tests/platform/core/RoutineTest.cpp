@@ -184,6 +184,21 @@ TEST_F(Routines, WaitForResumesTheWaiterWhenTheTargetEnds) {
     EXPECT_LT(IndexOf("target done"), IndexOf("waiter done"));
 }
 
+TEST_F(Routines, WaitersResumeWithTheirOwnTargetInTheOrderTheyBeganWaiting) {
+    db::RoutineHandle slow = host->StartRoutine(Say("", db::WaitSeconds(0.35f), "slow done"));
+    db::RoutineHandle quick = host->StartRoutine(Say("", db::WaitSeconds(0.15f), "quick done"));
+    host->StartRoutine(Say("", db::WaitFor(slow), "slow waiter 1"));
+    host->StartRoutine(Say("", db::WaitFor(quick), "quick waiter 1"));
+    host->StartRoutine(Say("", db::WaitFor(slow), "slow waiter 2"));
+    host->StartRoutine(Say("", db::WaitFor(quick), "quick waiter 2"));
+    EXPECT_EQ(FrameOf("quick waiter 2", 10), 1);
+    EXPECT_LT(IndexOf("quick waiter 1"), IndexOf("quick waiter 2"));
+    EXPECT_EQ(Count("slow waiter 1"), 0) << "a waiter of the other routine stays put";
+    EXPECT_EQ(FrameOf("slow waiter 2", 10), 3);
+    EXPECT_LT(IndexOf("slow done"), IndexOf("slow waiter 1"));
+    EXPECT_LT(IndexOf("slow waiter 1"), IndexOf("slow waiter 2"));
+}
+
 TEST_F(Routines, WaitForAnEndedRoutineDoesNotWait) {
     db::RoutineHandle ended = host->StartRoutine(Say("", db::NextFrame(), ""));
     scene.Frame(0.02f);
@@ -378,6 +393,25 @@ db::Routine Counting(int own, std::vector<int>* seen, int times) {
         co_await db::NextFrame();
         (*seen)[static_cast<size_t>(own)] += mine;
     }
+}
+
+TEST_F(Routines, ReservedRoutinesAreMadeButNeverRun) {
+    int destroyed = 0, resumes = 0;
+    int made = 0;
+    db::Routine::Reserve(30, [&] {
+        ++made;
+        return Guarded(&destroyed, &resumes);
+    });
+    EXPECT_EQ(made, 30);
+    scene.Frame(0.1f);
+    EXPECT_EQ(resumes, 0);
+    EXPECT_EQ(destroyed, 0) << "a body that never began has nothing of its own to destroy";
+    // The frames went back to the pool: a crowd started now runs as any other.
+    for (int i = 0; i < 30; ++i) host->StartRoutine(Guarded(&destroyed, &resumes));
+    scene.Frame(0.1f);
+    EXPECT_EQ(resumes, 30);
+    host->StopAllRoutines();
+    EXPECT_EQ(destroyed, 30);
 }
 
 // Frames are recycled and made several at a time when the pool runs dry: crowds larger

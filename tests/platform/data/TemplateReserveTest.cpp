@@ -85,9 +85,16 @@ TEST_F(Reserve, AnEmptyReserveMakesFreshInstancesAndSkipsDestroyedOnes) {
 TEST_F(Reserve, NothingAskedForMakesNothing) {
     const size_t objects = scene.ObjectCount();
     reserve.Fill(scene, *tmpl, 0);
+    reserve.Fill(scene, db::AssetRef<db::Template>(), 3); // a template field left unset
     EXPECT_EQ(scene.ObjectCount(), objects);
     EXPECT_EQ(reserve.Size(), 0u);
     EXPECT_FALSE(reserve.WakeOne(scene));
+}
+
+TEST_F(Reserve, FillsFromATemplateField) {
+    reserve.Fill(scene, db::AssetRef<db::Template>(const_cast<db::Template*>(tmpl)), 2);
+    EXPECT_EQ(reserve.Size(), 2u);
+    EXPECT_EQ(reserve.Take(scene, *tmpl).GetTransform().Position(), glm::vec3(1, 2, 0));
 }
 
 } // namespace

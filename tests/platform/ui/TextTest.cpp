@@ -135,6 +135,17 @@ TEST(Text, RendersAgainOnlyWhenTextFontOrSizeChange) {
     EXPECT_EQ(s.text.RenderCount(), 5);
 }
 
+TEST(Text, SetTextCopiesIntoTheRoomItHas) {
+    Text text;
+    text.ReserveText(40);
+    const char* storage = text.GetText().data();
+    for (const char* shown : {"Resume", "Underwater effect and target frame", "", "Options"}) {
+        text.SetText(shown);
+        EXPECT_EQ(text.GetText(), shown);
+        EXPECT_EQ(text.GetText().data(), storage) << shown;
+    }
+}
+
 TEST(Text, WrapsToItsWidthAndKeepsNoBreakSpaces) {
     TextScene s;
     s.text.SetText("Underwater\xC2\xA0" "effect and target frame rate");
