@@ -131,7 +131,9 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     quickStart = false;
-    SetOrientation(StoredOrientation());
+    // Not stored back: until the player picks one, each start follows the device (and a
+    // first frame that saved the settings, durably, cost more than the rest of it).
+    ApplyOrientation(StoredOrientation());
     // The native size is kept upright, as a phone reports it, so that the resolution steps
     // turn it the right way whichever way the device itself stands.
     if (orientation == db::ScreenOrientation::LandscapeLeft)

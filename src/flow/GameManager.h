@@ -241,6 +241,7 @@ private:
     void RestartWholeGame();
     void SetUpResolutionAndFrameRate();
     static db::ScreenOrientation StoredOrientation();
+    void ApplyOrientation(db::ScreenOrientation o); // SetOrientation without storing it
     void SetFadeAlpha(float alpha);
     void SetRotatorAngle(float degrees);
     float RealNow() const;

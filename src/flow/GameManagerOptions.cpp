@@ -104,11 +104,15 @@ void GameManager::SetTargetFPS(int fps) {
 void GameManager::ToggleTargetFPS() { SetTargetFPS(db::Screen::TargetFrameRate() == 60 ? 30 : 60); }
 
 void GameManager::SetOrientation(db::ScreenOrientation o) {
+    ApplyOrientation(o);
+    StoreInt(StoreKeys::Orientation, o == db::ScreenOrientation::LandscapeLeft ? 1 : 0);
+}
+
+void GameManager::ApplyOrientation(db::ScreenOrientation o) {
     orientation = o;
     db::Screen::SetOrientation(o);
     if (resolution == Resolution::low || resolution == Resolution::medium || resolution == Resolution::high)
         SetResolution(resolution);
-    StoreInt(StoreKeys::Orientation, o == db::ScreenOrientation::LandscapeLeft ? 1 : 0);
 }
 
 void GameManager::ToggleOrientation() {

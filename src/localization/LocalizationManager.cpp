@@ -54,8 +54,10 @@ void LocalizationManager::ReserveForTexts() {
 }
 
 void LocalizationManager::Start() {
+    // What the store holds (or the default) is not written back: a first frame that saved
+    // the settings, durably, cost more than the whole rest of that frame.
     const db::KeyValueStore* store = db::KeyValueStore::Current();
-    SetLanguage(store ? store->GetInt("Language", 0) : 0);
+    ApplyLanguage(store ? store->GetInt("Language", 0) : 0);
 }
 
 void LocalizationManager::Update() {
@@ -86,16 +88,21 @@ db::Font* LocalizationManager::GetCurrentFont() {
 }
 
 void LocalizationManager::SetLanguage(int language) {
+    if (!ApplyLanguage(language)) return;
+    if (db::KeyValueStore* store = db::KeyValueStore::Current()) store->SetInt("Language", language);
+}
+
+bool LocalizationManager::ApplyLanguage(int language) {
     // A stored value from a damaged settings file must not index past the table.
     if (!IsLanguage(language)) {
         db::Log::Warning("language {} is not one of the {} languages; keeping the current one", language,
                          kLanguageCount);
-        return;
+        return false;
     }
     currentLanguage = static_cast<Language>(language);
     if (GameManager::instance) GameManager::instance->RefreshOptionsUI();
     InvokeListeners();
-    if (db::KeyValueStore* store = db::KeyValueStore::Current()) store->SetInt("Language", language);
+    return true;
 }
 
 void LocalizationManager::ReadFromFile() {

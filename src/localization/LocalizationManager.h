@@ -55,6 +55,8 @@ public:
 
 private:
     void ReserveForTexts();
+    // SetLanguage without storing it; false for a value that is not a language.
+    bool ApplyLanguage(int language);
     static LocalizationManager* instance;
     struct Listener {
         const void* owner;

@@ -38,7 +38,7 @@ WaterWobbleHolder::~WaterWobbleHolder() {
 
 void WaterWobbleHolder::Start() {
     db::KeyValueStore* store = db::KeyValueStore::Current();
-    SetMode(static_cast<Mode>(store ? store->GetInt("WobbleMode", 0) : 0));
+    ApplyMode(static_cast<Mode>(store ? store->GetInt("WobbleMode", 0) : 0)); // stored already
 }
 
 db::Material* WaterWobbleHolder::WobbleMaterial() const {
@@ -48,10 +48,14 @@ db::Material* WaterWobbleHolder::WobbleMaterial() const {
 }
 
 void WaterWobbleHolder::SetMode(Mode m) {
+    ApplyMode(m);
+    if (db::KeyValueStore* store = db::KeyValueStore::Current()) store->SetInt("WobbleMode", static_cast<int>(m));
+}
+
+void WaterWobbleHolder::ApplyMode(Mode m) {
     mode = m;
     if (db::GameObject* w = wobbler.Get()) w->SetActive(m == Mode::On);
     RefreshButton();
-    if (db::KeyValueStore* store = db::KeyValueStore::Current()) store->SetInt("WobbleMode", static_cast<int>(m));
 }
 
 void WaterWobbleHolder::ToggleMode() { SetMode(mode == Mode::On ? Mode::Off : Mode::On); }

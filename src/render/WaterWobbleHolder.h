@@ -43,6 +43,7 @@ public:
     void ReceiveMessage(std::string_view message) override;
 
 private:
+    void ApplyMode(Mode m); // SetMode without storing it
     db::Material* WobbleMaterial() const;
 };
 

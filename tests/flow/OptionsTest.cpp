@@ -134,6 +134,8 @@ TEST(Options, TheOrientationAtStartComesFromTheStoreElseFromTheDevice) {
         SpineScene s(o);
         s.Step();
         s.manager->StopAllRoutines();
+        EXPECT_EQ(s.store.HasKey(StoreKeys::Orientation), c.stored >= 0)
+            << "a start stores no orientation the player did not choose, so the next follows the device too";
         EXPECT_EQ(s.manager->orientation, c.expected);
         EXPECT_EQ(db::Screen::Width() > db::Screen::Height(), c.expected == L);
         EXPECT_EQ(s.manager->originalRes, glm::vec2(720.0f, 1280.0f)) << "upright";

@@ -19,6 +19,15 @@ TEST(LocalizationManager, ReadsTheTableAndAppliesTheStoredLanguageBeforeTheFirst
     EXPECT_EQ(LocalizationManager::Get("options_resolution"), "Auflösung");
 }
 
+TEST(LocalizationManager, StartAppliesTheLanguageWithoutStoringIt) {
+    for (int stored : {-1, L(Language::Swedish)}) {
+        LocalizationScene s("nostore" + std::to_string(stored), stored);
+        s.Frame();
+        EXPECT_EQ(s.manager->currentLanguage, stored < 0 ? Language::English : Language::Swedish);
+        EXPECT_EQ(s.store.HasKey("Language"), stored >= 0) << "nothing chosen, nothing to save";
+    }
+}
+
 TEST(LocalizationManager, SetLanguageUpdatesTextsFontsAndTheStore) {
     LocalizationScene s("switch");
     s.Frame();

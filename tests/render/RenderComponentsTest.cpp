@@ -183,6 +183,13 @@ TEST_F(WobbleFixture, StoredModesShowOrHideTheWobblerAndLabelTheButton) {
     }
 }
 
+TEST_F(WobbleFixture, StartingAppliesTheModeWithoutStoringIt) {
+    test::RenderScene world;
+    world.scene.CreateObject("Holder").AddComponent<WaterWobbleHolder>();
+    world.Frames(1);
+    EXPECT_FALSE(store->HasKey("WobbleMode")) << "nothing chosen, nothing to save";
+}
+
 TEST_F(WobbleFixture, TogglingStoresOffAsTwoAndBackToZero) {
     test::RenderScene world;
     WaterWobbleHolder& holder = world.scene.CreateObject("Holder").AddComponent<WaterWobbleHolder>();
