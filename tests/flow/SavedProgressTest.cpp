@@ -68,7 +68,8 @@ TEST(SavedProgress, TheKeysSurviveARestartOfTheProgram) {
     s.manager->frogsSavedThisWave = 3;
     s.progression->lastFinishedWaveIndex = 2;
     s.manager->Save();
-    s.Step(); // the store writes at the end of the frame
+    s.Step(); // the store hands the text to its writer at the end of the frame
+    s.store.WaitForSaves();
     db::KeyValueStore reread(s.storeDir.string());
     EXPECT_EQ(reread.GetInt(StoreKeys::LastWaveFinished, -1), 2);
     EXPECT_EQ(reread.GetInt(StoreKeys::FrogsSaved, 0), 3);

@@ -19,6 +19,7 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/store/BackgroundWriter.h"
 
 namespace db {
 
@@ -121,11 +122,31 @@ void SyncDirectory(const std::string& dir) {
 KeyValueStore::KeyValueStore(std::string dir)
     : directory(std::move(dir)), path(directory + "/settings.json"), tempPath(path + ".tmp") {
     Load();
+    // A settings file is a few hundred bytes: room for far more, so that saving in play,
+    // with values of other lengths, never grows a buffer.
+    constexpr std::size_t kFileRoom = 4096;
+    text.reserve(kFileRoom);
+#ifndef __EMSCRIPTEN__
+    writer = std::make_unique<BackgroundWriter>([this](const std::string& content) { return WriteFile(content); },
+                                                kFileRoom);
+#endif
 }
 
 KeyValueStore::~KeyValueStore() {
+    WaitForSaves();
+    ReportBackgroundError();
+    writer.reset();
     SaveIfDirty();
     if (currentStore == this) currentStore = nullptr;
+}
+
+void KeyValueStore::WaitForSaves() {
+    if (writer) writer->Wait();
+}
+
+void KeyValueStore::ReportBackgroundError() {
+    if (!writer) return;
+    if (std::string failed = writer->TakeError(); !failed.empty()) Log::Warning("{}", failed);
 }
 
 KeyValueStore* KeyValueStore::Current() { return currentStore; }
@@ -261,6 +282,30 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::SaveIfDirty() {
     if (!dirty) return true;
     dirty = false; // a failed write is reported once, and retried at the next change
+    // An older text still with the writer thread must not land after this one.
+    WaitForSaves();
+    ReportBackgroundError();
+    BuildText();
+    if (std::string failed = WriteFile(text); !failed.empty()) {
+        Log::Warning("{}", failed);
+        return false;
+    }
+    return true;
+}
+
+void KeyValueStore::SaveInBackground() {
+    if (!writer) {
+        SaveIfDirty();
+        return;
+    }
+    ReportBackgroundError();
+    if (!dirty) return;
+    dirty = false;
+    BuildText();
+    writer->Submit(text);
+}
+
+void KeyValueStore::BuildText() {
     // Written by hand into a buffer that keeps its size, so saving at the end of a wave
     // does not touch the heap once the file has been written before.
     text.clear();
@@ -277,22 +322,21 @@ bool KeyValueStore::SaveIfDirty() {
     text += ",\n";
     AppendSection(text, "strings", strings, [this](const std::string& v) { AppendJsonString(text, v); });
     text += "\n}";
-    bool written = WriteDurably(tempPath, text);
+}
+
+std::string KeyValueStore::WriteFile(const std::string& content) const {
+    // Runs on the writer thread too: it reads only what never changes after construction.
+    bool written = WriteDurably(tempPath, content);
     if (!written && errno == ENOENT) { // the folder is missing (a first start, or removed)
         std::error_code ec;
         std::filesystem::create_directories(directory, ec);
-        written = WriteDurably(tempPath, text);
+        written = WriteDurably(tempPath, content);
     }
-    if (!written) {
-        Log::Warning("{}: cannot write settings ({})", tempPath, std::strerror(errno));
-        return false;
-    }
-    if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        Log::Warning("{}: cannot replace settings ({})", path, std::strerror(errno));
-        return false;
-    }
+    if (!written) return fmt::format("{}: cannot write settings ({})", tempPath, std::strerror(errno));
+    if (std::rename(tempPath.c_str(), path.c_str()) != 0)
+        return fmt::format("{}: cannot replace settings ({})", path, std::strerror(errno));
     SyncDirectory(directory);
-    return true;
+    return {};
 }
 
 } // namespace db

@@ -1,16 +1,21 @@
 #pragma once
 // The persistent settings and progress: ints, floats and strings by key, kept in
 // DIR/settings.json as {"version":1,"ints":{},"floats":{},"strings":{}}. Game code never
-// flushes: what changed is written at the end of the frame in which it changed, and at exit,
-// atomically (temporary file, flush, rename), so a crash leaves the old or the new file.
-// A file that cannot be read is moved aside to settings.json.corrupt with a warning.
+// flushes: what changed is handed at the end of the frame in which it changed to a writer
+// thread (so that the frame does not wait for the disk; the browser build, without threads,
+// writes at once), and written at exit, atomically (temporary file, flush, rename), so a
+// crash leaves the old or the new file. A file that cannot be read is moved aside to
+// settings.json.corrupt with a warning.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Scene.h"
 
 namespace db {
+
+class BackgroundWriter;
 
 class KeyValueStore final : public SceneSystem {
 public:
@@ -28,11 +33,17 @@ public:
     void DeleteAll();
 
     bool Dirty() const { return dirty; }
-    // Writes now if anything changed; false when the write failed (logged).
+    // Writes now if anything changed (after what the writer thread still has); false when
+    // the write failed (logged).
     bool SaveIfDirty();
+    // Hands what changed to the writer thread; a write that failed there is logged at the
+    // next call. Saves at once where there are no threads.
+    void SaveInBackground();
+    // Returns once what was handed to the writer thread is on disk.
+    void WaitForSaves();
     const std::string& FilePath() const { return path; }
 
-    void EndFrame(Scene&) override { SaveIfDirty(); }
+    void EndFrame(Scene&) override { SaveInBackground(); }
 
     // The store that game code uses; the app installs it.
     static KeyValueStore* Current();
@@ -40,6 +51,10 @@ public:
 
 private:
     void Load();
+    void BuildText();
+    // Writes `content` durably in place of the file; "" or what went wrong.
+    std::string WriteFile(const std::string& content) const;
+    void ReportBackgroundError();
     std::string Parse(const std::string& text);
     void Forget(std::string_view key);
 
@@ -51,6 +66,7 @@ private:
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, std::string, std::less<>> strings;
     bool dirty = false;
+    std::unique_ptr<BackgroundWriter> writer; // none in the browser build
 };
 
 } // namespace db

@@ -119,18 +119,50 @@ TEST_F(Store, SavesByItselfAtTheEndOfAFrameThatChangedSomething) {
     db::KeyValueStore store(folder.Path());
     scene.AddSystem(store);
     scene.Frame(0.02f);
+    store.WaitForSaves();
     EXPECT_FALSE(fs::exists(SettingsFile())) << "nothing changed, nothing written";
     store.SetInt("Deaths", 3);
     EXPECT_TRUE(store.Dirty());
     scene.Frame(0.02f);
     EXPECT_FALSE(store.Dirty());
+    store.WaitForSaves(); // written by the store's own thread, the frame did not wait
     ASSERT_TRUE(fs::exists(SettingsFile()));
     EXPECT_EQ(ReadSettings()["ints"]["Deaths"], 3);
 
     ino_t before = Inode(SettingsFile());
     store.SetInt("Deaths", 3); // the same value is no change
     scene.Frame(0.02f);
+    store.WaitForSaves();
     EXPECT_EQ(Inode(SettingsFile()), before);
+}
+
+TEST_F(Store, FramesHandOverOnlyTheLatestTextAndAFailureIsLoggedAtTheNextFrame) {
+    db::Scene scene;
+    {
+        db::KeyValueStore store(folder.Path());
+        scene.AddSystem(store);
+        for (int deaths = 1; deaths <= 20; ++deaths) {
+            store.SetInt("Deaths", deaths);
+            scene.Frame(0.02f);
+        }
+        store.WaitForSaves();
+        EXPECT_EQ(ReadSettings()["ints"]["Deaths"], 20) << "the last frame's text is the one on disk";
+
+        // A folder where the temporary file should go makes the writer's next write fail.
+        fs::create_directories(SettingsFile() + ".tmp");
+        db::LogCapture log;
+        store.SetInt("Deaths", 21);
+        scene.Frame(0.02f);
+        store.WaitForSaves();
+        EXPECT_EQ(log.Count(db::LogLevel::Warning), 0) << "reported by the frame's own thread";
+        scene.Frame(0.02f);
+        EXPECT_EQ(log.Count(db::LogLevel::Warning), 1);
+        EXPECT_EQ(ReadSettings()["ints"]["Deaths"], 20);
+        fs::remove_all(SettingsFile() + ".tmp");
+        store.SetInt("Deaths", 22);
+        scene.RemoveSystem(store);
+    }
+    EXPECT_EQ(ReadSettings()["ints"]["Deaths"], 22) << "what changed since is written at the end";
 }
 
 TEST_F(Store, SaveReplacesTheFileAtomically) {
