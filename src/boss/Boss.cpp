@@ -84,7 +84,8 @@ void Boss::Awake() {
     // A run starts with its scene; a second run in the same process counts from zero.
     headsLostTotal = 0;
     jellies.clear();
-    jellies.reserve(static_cast<std::size_t>(std::max(numberOfMoose + numberOfPoisonMoose, 0))); // the moose it lays out
+    // Room for the moose it lays out, so that a fight started again does not grow the list.
+    jellies.reserve(static_cast<std::size_t>(std::max(numberOfMoose + numberOfPoisonMoose, 0)));
     if (db::SpriteRenderer* sr = sprite.Get()) {
         translucentEffect = sr->GetComponent<TranslucentEffect>();
     }
