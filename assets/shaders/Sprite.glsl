@@ -31,6 +31,10 @@ void main() {
 #endif
     vScale = vec4(aColor.rgb * aColor.a * _GlobalBrightness * (1.0 - veil), aColor.a);
     gl_Position = _ViewProjection * vec4(aPosition, 0.0, 1.0);
+#ifdef DISPLACED
+    // Moved as the full-view distortion drawn over it moves the picture (see Shader.h).
+    gl_Position = Displaced(aPosition, _ViewProjection);
+#endif
 }
 #endif
 

@@ -86,6 +86,10 @@ float LightAt(vec2 viewport) {
 void main() {
     vUV = aUV;
     gl_Position = _ViewProjection * vec4(aPosition, 0.0, 1.0);
+#ifdef DISPLACED
+    // Moved as the full-view distortion drawn over it moves the picture (see Shader.h).
+    gl_Position = Displaced(aPosition, _ViewProjection);
+#endif
     vec4 albedo = vec4(aColor.rgb * aColor.a, aColor.a);
 #ifdef TRANSLUCENT
     float hollow = 1.0 - smoothstep(0.6, 1.0, length(aLocal));

@@ -6,22 +6,47 @@
 // colour's alpha counts, which saves a texture read per pixel.
 // It moves the picture by at most 0.015 of the view (at full strength), so the renderer may
 // leave it out where only the plain background lies within that reach.
+// A plain square over the whole view is not drawn at all: what lies under it is drawn moved
+// instead, through the displacement below in the sprite shaders' vertex stage, which gives
+// the same picture without copying and reading it back (a full-view pass of filtered reads
+// costs about as much as all the sprites under it).
 // The shortest wave is some eighty pixels long, so the offset is worked out per vertex of a
-// grid of 16-pixel cells (about a pixel off when drowning, a tenth of one when calm); the
-// pixel work is two texture reads.
+// grid of 16-pixel cells at full strength (about a pixel off when drowning), wider cells
+// when calm (the same error); the grab's pixel work is two texture reads.
 //@grid 16
 //@displaces 0.016
+//@strength _BumpAmt
+
+//@displacement
 //@default _BumpAmt 0.1
 //@default _Speed 0.15
 //@default _BumpOffset 0
-//@default _GlobalBrightness 1
-
-#ifdef VERTEX
-uniform mat4 _ViewProjection;
 uniform float _Time;
 uniform float _BumpAmt;
 uniform float _Speed;
 uniform float _BumpOffset;
+// Where a pixel at world position p reads the picture, as an offset in the view's units.
+vec2 WobbleOffset(vec2 p) {
+    float t = _Time * _Speed * 6.2831853 + _BumpOffset * 6.2831853;
+    vec2 offset = vec2(sin(p.y * 1.7 + t * 3.0) + 0.5 * sin(p.y * 3.9 - p.x * 1.3 + t * 5.0),
+                       cos(p.x * 1.9 - t * 2.0) + 0.5 * sin(p.x * 4.3 + p.y * 1.1 + t * 4.0));
+    // At 1 the picture moves by up to about a hundredth and a half of the view.
+    return offset * (_BumpAmt * 0.01);
+}
+// Where the point at world position p shows once the picture is moved: the pixel that reads
+// it lies back by the offset found there, which two steps find (the offset changes slowly).
+vec4 Displaced(vec2 p, mat4 viewProjection) {
+    vec4 clip = viewProjection * vec4(p, 0.0, 1.0);
+    mat2 viewToWorld = inverse(mat2(viewProjection)) * 2.0;
+    vec2 back = WobbleOffset(p);
+    back = WobbleOffset(p - viewToWorld * back);
+    clip.xy -= 2.0 * back * clip.w;
+    return clip;
+}
+//@end
+
+#ifdef VERTEX
+uniform mat4 _ViewProjection;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -34,12 +59,7 @@ void main() {
     vAlpha = aColor.a;
     gl_Position = _ViewProjection * vec4(aPosition, 0.0, 1.0);
     vScreen = gl_Position.xy / gl_Position.w * 0.5 + 0.5;
-    float t = _Time * _Speed * 6.2831853 + _BumpOffset * 6.2831853;
-    vec2 p = aPosition;
-    vec2 offset = vec2(sin(p.y * 1.7 + t * 3.0) + 0.5 * sin(p.y * 3.9 - p.x * 1.3 + t * 5.0),
-                       cos(p.x * 1.9 - t * 2.0) + 0.5 * sin(p.x * 4.3 + p.y * 1.1 + t * 4.0));
-    // At 1 the picture moves by up to about a hundredth and a half of the view.
-    vOffset = offset * (_BumpAmt * 0.01);
+    vOffset = WobbleOffset(aPosition);
 }
 #endif
 

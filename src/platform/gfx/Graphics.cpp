@@ -143,7 +143,7 @@ void Graphics::MarkCovered(float reach) {
     }
 }
 
-void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, float cell, bool coveredOnly) {
+void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, const GridCells& cell, bool coveredOnly) {
     // A copy: the corners may live in drawVertices, which grows below.
     const Vertex corners[4] = {quad[0], quad[1], quad[2], quad[3]};
     glm::vec2 size = glm::vec2(target->Size());
@@ -154,9 +154,10 @@ void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, floa
     }
     // Small sprites still get a few cells a side: what varies over them (a light of their
     // own) is as small as they are. Cells stay at least kMinGridCell pixels wide.
-    auto cells = [cell](float a, float b) {
+    auto cells = [&cell](float a, float b) {
         float length = std::max(a, b);
-        float n = std::max(std::ceil(length / cell), std::min(float(kLeastGridCells), std::floor(length / kMinGridCell)));
+        float least = cell.leastSix ? std::min(float(kLeastGridCells), std::floor(length / kMinGridCell)) : 1.0f;
+        float n = std::max(std::ceil(length / cell.size), least);
         return int(std::clamp(n, 1.0f, 256.0f));
     };
     const int nx = cells(glm::length(pixel[1] - pixel[0]), glm::length(pixel[2] - pixel[3]));
@@ -186,7 +187,8 @@ void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, floa
                 lo = glm::min(lo, gridPixels[std::size_t(j * (nx + 1) + i + k)]);
                 hi = glm::max(hi, gridPixels[std::size_t(j * (nx + 1) + i + k)]);
             }
-            if (hi.x < 0.0f || hi.y < 0.0f || lo.x > size.x || lo.y > size.y) continue;
+            if (hi.x < -cell.margin || hi.y < -cell.margin || lo.x > size.x + cell.margin || lo.y > size.y + cell.margin)
+                continue;
             if (coveredOnly && !touchesCovered(lo, hi)) continue;
             gridKeep[std::size_t(j * nx + i)] = 1;
             i0 = std::min(i0, i);
@@ -229,20 +231,84 @@ void Graphics::FillVertexProperties(const DrawItem& item, const ShaderProgram& p
     }
 }
 
+bool Graphics::CoversView(const RenderQueue& q, const DrawBatch& b, const glm::mat4& viewProjection) const {
+    if (b.itemCount != 1 || b.indexCount != 6) return false;
+    const DrawItem& item = q.Items()[q.BatchItems()[b.firstItem]];
+    if (!item.quads) return false;
+    const Vertex* quad = &q.Vertices()[q.Indices()[b.firstIndex]];
+    glm::vec2 clip[4];
+    for (int i = 0; i < 4; ++i) {
+        if (quad[i].color.a < 1.0f) return false;
+        clip[i] = glm::vec2(viewProjection * glm::vec4(quad[i].position, 0.0f, 1.0f));
+    }
+    // Each corner of the view lies on the inner side of every edge (either winding).
+    float turn = 0.0f;
+    for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+        for (int i = 0; i < 4; ++i) {
+            glm::vec2 e = clip[(i + 1) % 4] - clip[i], d = corner - clip[i];
+            float side = e.x * d.y - e.y * d.x;
+            if (side * turn < 0.0f) return false;
+            if (turn == 0.0f) turn = side;
+        }
+    return true;
+}
+
+std::size_t Graphics::FindFold(const RenderQueue& q, const glm::mat4& viewProjection) {
+    const auto& batches = q.Batches();
+    std::size_t grab = 0;
+    while (grab < batches.size() && !batches[grab].material->grabScreen) ++grab;
+    if (grab == batches.size()) return grab;
+    const Material& m = *batches[grab].material;
+    const ShaderProgram* moving = shaders->For(m);
+    // Only a plain square (its mask the colour's alpha) over all of the view moves every pixel
+    // alike, and so only it can move the geometry instead of the picture.
+    if (!moving || moving->Displaces() <= 0.0f || moving->Displacement().empty() || !m.IsKeywordEnabled("SOLID") ||
+        !CoversView(q, batches[grab], viewProjection))
+        return batches.size();
+    for (std::size_t n = 0; n < grab; ++n)
+        if (!shaders->Displaced(*batches[n].material, *moving)) return batches.size();
+    return grab;
+}
+
 void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime) {
     const auto& indices = q.Indices();
     if (q.Batches().empty()) return;
     packed.clear();
     glm::vec2 size = glm::vec2(target->Size());
+    // A full-view distortion that only moves the picture is folded into what lies under it:
+    // the batches before it are drawn moved (on grids of its cell size, so that the movement
+    // follows its waves) and it is not drawn, nor the screen grabbed for it.
+    const std::size_t fold = FindFold(q, viewProjection);
+    const bool folding = fold < q.Batches().size();
+    const Material* foldMaterial = folding ? q.Batches()[fold].material : nullptr;
+    const ShaderProgram* foldProgram = folding ? shaders->For(*foldMaterial) : nullptr;
+    // Its grid is for full strength; the error of drawing the waves straight across a cell
+    // grows with the strength and the square of the cell, so weaker waves take wider cells
+    // for the same error (about a pixel at the widest waves' strongest).
+    float foldCell = 0.0f;
+    if (folding) {
+        float strength = foldProgram->Strength().empty() ? 1.0f : foldMaterial->GetFloat(foldProgram->Strength());
+        foldCell = foldProgram->GridCell() / std::sqrt(std::clamp(std::abs(strength), 1.0f / 16.0f, 1.0f));
+    }
+    auto programFor = [&](std::size_t n) {
+        const Material& m = *q.Batches()[n].material;
+        return n < fold && folding ? shaders->Displaced(m, *foldProgram) : shaders->For(m);
+    };
     // The triangles to draw, batch after batch: the queue's own, or the grids of its quads.
     drawVertices.assign(q.Vertices().begin(), q.Vertices().end());
     drawIndices.clear();
     drawStarts.clear();
-    for (const DrawBatch& b : q.Batches()) {
+    for (std::size_t n = 0; n < q.Batches().size(); ++n) {
+        const DrawBatch& b = q.Batches()[n];
         drawStarts.push_back(std::uint32_t(drawIndices.size()));
-        const ShaderProgram* program = shaders->For(*b.material);
-        if (!program) continue;
-        float cell = program->GridCell();
+        const ShaderProgram* program = programFor(n);
+        if (!program || (folding && n == fold)) continue;
+        GridCells cell{program->GridCell(), true, 0.0f};
+        if (folding && n < fold) {
+            // What lies just out of view may be moved into it.
+            float margin = std::ceil(foldProgram->Displaces() * std::max(size.x, size.y));
+            cell = cell.size > 0.0f ? GridCells{std::min(cell.size, foldCell), true, margin} : GridCells{foldCell, false, margin};
+        }
         // A grab that only moves the picture is drawn only near what lies on the background.
         bool coveredOnly = b.material->grabScreen && program->Displaces() > 0.0f;
         if (coveredOnly) MarkCovered(std::ceil(program->Displaces() * std::max(size.x, size.y)));
@@ -250,7 +316,7 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
         for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k) {
             const DrawItem& item = q.Items()[q.BatchItems()[k]];
             if (program->TakesVertexProperties()) FillVertexProperties(item, *program);
-            if (cell > 0.0f && item.quads) {
+            if (cell.size > 0.0f && item.quads) {
                 for (std::uint32_t i = at; i < at + item.indexCount; i += 6)
                     AddGrid(&drawVertices[indices[i]], viewProjection, cell, coveredOnly);
             } else {
@@ -283,7 +349,7 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
         const DrawBatch& b = q.Batches()[n];
         const std::uint32_t first = drawStarts[n], count = drawStarts[n + 1] - first;
         const Material& m = *b.material;
-        const ShaderProgram* program = shaders->For(m);
+        const ShaderProgram* program = programFor(n);
         if (!program || count == 0) continue;
         if (m.grabScreen) GrabScreen();
         if (program != lastProgram) {
@@ -293,6 +359,7 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
             if (int l = program->Location("_Time"); l >= 0) glUniform1f(l, gameTime);
             if (int l = program->Location("_ScreenParams"); l >= 0)
                 glUniform4f(l, size.x, size.y, 1.0f / size.x, 1.0f / size.y);
+            if (n < fold && folding) program->ApplyDisplacement(*foldMaterial);
             lastMaterial = nullptr;
         }
         if (&m != lastMaterial || m.Version() != lastVersion || program != lastProgram) program->Apply(m);

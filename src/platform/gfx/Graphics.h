@@ -6,9 +6,11 @@
 // what lies outside the view is not drawn). Quads drawn with a shader that asks for a grid
 // are split into cells of its size, only where they are in view. A material that
 // grabs the screen gets a copy of what has been drawn so far as "_GrabTexture" (the
-// underwater distortion). An optional overlay queue in screen pixels (the user interface)
+// underwater distortion), unless it is a plain square over the whole view that only moves
+// the picture: then what lies under it is drawn moved instead. An optional overlay queue in screen pixels (the user interface)
 // is drawn on top, sorted by the layer and order each item was given (give increasing
 // orders to keep the order of filling).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,10 +65,20 @@ private:
     Graphics(bool es);
     void EnsureTargets(glm::ivec2 size);
     void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, float gameTime);
-    // Appends the quad of four vertices at `quad` to the draw lists as a grid of cells
-    // about `cell` pixels wide, leaving out the cells that are out of view, and with
-    // `coveredOnly` those that touch nothing marked in `covered`.
-    void AddGrid(const Vertex* quad, const glm::mat4& viewProjection, float cell, bool coveredOnly);
+    struct GridCells {
+        float size;    // about this many pixels wide
+        bool leastSix; // at least six a side on small sprites (while cells stay 8 pixels or more)
+        float margin;  // pixels out of view that are still drawn
+    };
+    // Appends the quad of four vertices at `quad` to the draw lists as a grid of cells,
+    // leaving out the cells that are out of view, and with `coveredOnly` those that touch
+    // nothing marked in `covered`.
+    void AddGrid(const Vertex* quad, const glm::mat4& viewProjection, const GridCells& cell, bool coveredOnly);
+    // The batch is one opaque-coloured quad that covers the whole view.
+    bool CoversView(const RenderQueue& q, const DrawBatch& b, const glm::mat4& viewProjection) const;
+    // The batch of a full-view distortion that can move the geometry under it instead of the
+    // picture (see DrawQueue), or the batch count when there is none.
+    std::size_t FindFold(const RenderQueue& q, const glm::mat4& viewProjection);
     // Writes the values of the item's own material that the program takes per vertex into
     // the item's vertices in drawVertices.
     void FillVertexProperties(const DrawItem& item, const ShaderProgram& program);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include <SDL.h>
@@ -93,6 +94,36 @@ std::vector<VertexProperty> ReadVertexProperties(const std::string& source, cons
     return out;
 }
 
+// The text between the lines "//@displacement" and "//@end", empty when there is none.
+std::string ReadDisplacement(const std::string& source) {
+    const std::string begin = "//@displacement\n", end = "//@end";
+    auto at = source.find(begin);
+    if (at == std::string::npos) return {};
+    at += begin.size();
+    auto stop = source.find(end, at);
+    return source.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+}
+
+// The names of the uniforms a piece of shader text declares ("uniform float _Speed;").
+std::vector<std::string> DeclaredUniforms(const std::string& text) {
+    std::vector<std::string> names;
+    std::istringstream in(text);
+    std::string word, type, name;
+    while (in >> word)
+        if (word == "uniform" && in >> type >> name) names.push_back(name.substr(0, name.find_first_of(";[")));
+    return names;
+}
+
+// "//@strength _Name": the name, empty when the line is missing.
+std::string ReadName(const std::string& source, const std::string& directive) {
+    auto at = source.find(directive);
+    if (at == std::string::npos) return {};
+    std::istringstream words(source.substr(at + directive.size(), source.find('\n', at) - at - directive.size()));
+    std::string name;
+    words >> name;
+    return name;
+}
+
 // "//@grid N", "//@displaces N": the number, 0 when the line is missing.
 float ReadDirective(const std::string& source, const std::string& directive) {
     auto at = source.find(directive);
@@ -103,9 +134,11 @@ float ReadDirective(const std::string& source, const std::string& directive) {
 } // namespace
 
 ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell, float reach,
-                             std::vector<VertexProperty> vertexProperties)
+                             std::vector<VertexProperty> vertexProperties, std::string displacement,
+                             std::vector<std::string> displacementUniforms, std::string strength)
     : program(program), uniforms(std::move(uniforms)), gridCell(gridCell), reach(reach),
-      vertexProperties(std::move(vertexProperties)) {}
+      vertexProperties(std::move(vertexProperties)), displacement(std::move(displacement)),
+      displacementUniforms(std::move(displacementUniforms)), strength(std::move(strength)) {}
 
 ShaderProgram::~ShaderProgram() {
     if (SDL_GL_GetCurrentContext()) glDeleteProgram(program);
@@ -117,36 +150,49 @@ int ShaderProgram::Location(std::string_view name) const {
     return -1;
 }
 
+bool ShaderProgram::OfDisplacement(const std::string& name) const {
+    for (const std::string& d : displacementUniforms)
+        if (d == name) return true;
+    return false;
+}
+
 void ShaderProgram::Apply(const Material& material) const {
-    for (const ShaderUniform& u : uniforms) {
-        if (IsBuiltIn(u.name) || u.type == GL_SAMPLER_2D) continue;
-        // Lookup by name each time: materials hold a handful of properties.
-        const Material::Property* found = nullptr;
-        for (const Material::Property& p : material.Properties())
-            if (p.name == u.name) found = &p;
-        scratch.assign(std::size_t(u.arraySize) * 4, 0.0f); // capacity stays after the first frame
-        if (found && found->type == Material::PropertyType::VectorArray) {
-            for (std::size_t i = 0; i < found->array.size() && i < std::size_t(u.arraySize); ++i)
-                for (int k = 0; k < 4; ++k) scratch[i * 4 + std::size_t(k)] = found->array[i][k];
-        } else if (found) {
-            for (int k = 0; k < 4; ++k) scratch[std::size_t(k)] = found->value[k];
-        } else {
-            for (std::size_t i = 0; i < u.defaults.size() && i < std::size_t(u.arraySize); ++i)
-                for (int k = 0; k < 4; ++k) scratch[i * 4 + std::size_t(k)] = u.defaults[i][k];
-        }
-        // Pack the first `width` components of each element, as the uniform's type wants.
-        int width = u.type == GL_FLOAT ? 1 : u.type == GL_FLOAT_VEC2 ? 2 : u.type == GL_FLOAT_VEC3 ? 3 : 4;
-        for (int i = 0; i < u.arraySize; ++i)
-            for (int k = 0; k < width; ++k) scratch[std::size_t(i * width + k)] = scratch[std::size_t(i * 4 + k)];
-        switch (u.type) {
-        case GL_FLOAT: glUniform1fv(u.location, u.arraySize, scratch.data()); break;
-        case GL_FLOAT_VEC2: glUniform2fv(u.location, u.arraySize, scratch.data()); break;
-        case GL_FLOAT_VEC3: glUniform3fv(u.location, u.arraySize, scratch.data()); break;
-        case GL_FLOAT_VEC4: glUniform4fv(u.location, u.arraySize, scratch.data()); break;
-        case GL_INT:
-        case GL_BOOL: glUniform1i(u.location, int(scratch[0])); break;
-        default: break;
-        }
+    for (const ShaderUniform& u : uniforms)
+        if (!IsBuiltIn(u.name) && u.type != GL_SAMPLER_2D && !OfDisplacement(u.name)) Set(u, material);
+}
+
+void ShaderProgram::ApplyDisplacement(const Material& displacing) const {
+    for (const ShaderUniform& u : uniforms)
+        if (!IsBuiltIn(u.name) && u.type != GL_SAMPLER_2D && OfDisplacement(u.name)) Set(u, displacing);
+}
+
+void ShaderProgram::Set(const ShaderUniform& u, const Material& material) const {
+    // Lookup by name each time: materials hold a handful of properties.
+    const Material::Property* found = nullptr;
+    for (const Material::Property& p : material.Properties())
+        if (p.name == u.name) found = &p;
+    scratch.assign(std::size_t(u.arraySize) * 4, 0.0f); // capacity stays after the first frame
+    if (found && found->type == Material::PropertyType::VectorArray) {
+        for (std::size_t i = 0; i < found->array.size() && i < std::size_t(u.arraySize); ++i)
+            for (int k = 0; k < 4; ++k) scratch[i * 4 + std::size_t(k)] = found->array[i][k];
+    } else if (found) {
+        for (int k = 0; k < 4; ++k) scratch[std::size_t(k)] = found->value[k];
+    } else {
+        for (std::size_t i = 0; i < u.defaults.size() && i < std::size_t(u.arraySize); ++i)
+            for (int k = 0; k < 4; ++k) scratch[i * 4 + std::size_t(k)] = u.defaults[i][k];
+    }
+    // Pack the first `width` components of each element, as the uniform's type wants.
+    int width = u.type == GL_FLOAT ? 1 : u.type == GL_FLOAT_VEC2 ? 2 : u.type == GL_FLOAT_VEC3 ? 3 : 4;
+    for (int i = 0; i < u.arraySize; ++i)
+        for (int k = 0; k < width; ++k) scratch[std::size_t(i * width + k)] = scratch[std::size_t(i * 4 + k)];
+    switch (u.type) {
+    case GL_FLOAT: glUniform1fv(u.location, u.arraySize, scratch.data()); break;
+    case GL_FLOAT_VEC2: glUniform2fv(u.location, u.arraySize, scratch.data()); break;
+    case GL_FLOAT_VEC3: glUniform3fv(u.location, u.arraySize, scratch.data()); break;
+    case GL_FLOAT_VEC4: glUniform4fv(u.location, u.arraySize, scratch.data()); break;
+    case GL_INT:
+    case GL_BOOL: glUniform1i(u.location, int(scratch[0])); break;
+    default: break;
     }
 }
 
@@ -174,15 +220,15 @@ namespace db {
 
 ShaderLibrary::ShaderLibrary(bool es) : es(es) {}
 
-const ShaderProgram* ShaderLibrary::For(const Material& material) {
+void ShaderLibrary::KeyOf(const Material& material) {
     keyScratch.assign(material.ShaderName());
     for (const std::string& k : material.Keywords()) {
         keyScratch += '|';
         keyScratch += k;
     }
-    auto it = programs.find(keyScratch);
-    if (it != programs.end()) return it->second.get();
-    const std::string& name = material.ShaderName();
+}
+
+const std::string& ShaderLibrary::Source(const std::string& name) {
     auto src = sources.find(name);
     if (src == sources.end()) {
         std::string file = AssetPaths::Resolve("shaders/" + name + ".glsl");
@@ -194,11 +240,34 @@ const ShaderProgram* ShaderLibrary::For(const Material& material) {
         }
         src = sources.emplace(name, std::move(text)).first;
     }
-    if (src->second.empty()) {
+    return src->second;
+}
+
+const ShaderProgram* ShaderLibrary::For(const Material& material) {
+    KeyOf(material);
+    auto it = programs.find(keyScratch);
+    if (it != programs.end()) return it->second.get();
+    const std::string& source = Source(material.ShaderName());
+    if (source.empty()) {
         programs.emplace(keyScratch, nullptr);
         return nullptr;
     }
-    return Build(keyScratch, name, src->second, material.Keywords());
+    return Build(keyScratch, material.ShaderName(), source, material.Keywords());
+}
+
+const ShaderProgram* ShaderLibrary::Displaced(const Material& material, const ShaderProgram& displacing) {
+    if (displacing.Displacement().empty()) return nullptr;
+    KeyOf(material);
+    // Displaced variants are told apart by their displacement's program.
+    fmt::format_to(std::back_inserter(keyScratch), "|>{}", displacing.Handle());
+    auto it = programs.find(keyScratch);
+    if (it != programs.end()) return it->second.get();
+    const std::string& source = Source(material.ShaderName());
+    if (source.find("DISPLACED") == std::string::npos) {
+        programs.emplace(keyScratch, nullptr);
+        return nullptr;
+    }
+    return Build(keyScratch, material.ShaderName(), source, material.Keywords(), displacing.Displacement());
 }
 
 const ShaderProgram* ShaderLibrary::FromSource(const std::string& key, const std::string& source,
@@ -209,11 +278,13 @@ const ShaderProgram* ShaderLibrary::FromSource(const std::string& key, const std
 }
 
 const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::string& name, const std::string& source,
-                                          const std::vector<std::string>& keywords) {
+                                          const std::vector<std::string>& keywords, const std::string& displacement) {
     std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     for (const std::string& k : keywords) header += "#define " + k + "\n";
     std::string log;
-    unsigned vs = Compile(GL_VERTEX_SHADER, header + "#define VERTEX\n#line 1\n" + source, name, log);
+    // A displaced variant's vertex stage starts with the displacement it calls.
+    std::string moved = displacement.empty() ? std::string() : "#define DISPLACED\n" + displacement;
+    unsigned vs = Compile(GL_VERTEX_SHADER, header + moved + "#define VERTEX\n#line 1\n" + source, name, log);
     unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, header + "#define FRAGMENT\n#line 1\n" + source, name, log) : 0;
     unsigned program = 0;
     if (vs && fs) {
@@ -246,7 +317,7 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
         programs.emplace(key, nullptr);
         return nullptr;
     }
-    auto defaults = ReadDefaults(source);
+    auto defaults = ReadDefaults(displacement + source);
     std::vector<ShaderUniform> uniforms;
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
@@ -267,7 +338,8 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
     if (GLint g = glGetUniformLocation(program, "_GrabTexture"); g >= 0) glUniform1i(g, 1);
     auto made = std::make_unique<ShaderProgram>(program, std::move(uniforms), ReadDirective(source, "//@grid "),
                                              ReadDirective(source, "//@displaces "),
-                                             ReadVertexProperties(source, name, defaults));
+                                             ReadVertexProperties(source, name, defaults), ReadDisplacement(source),
+                                             DeclaredUniforms(displacement), ReadName(source, "//@strength "));
     return programs.emplace(key, std::move(made)).first->second.get();
 }
 

@@ -16,6 +16,14 @@
 // them can draw in one call (Material::DrawsWith). The name "_Additive" is the renderer's:
 // 1 for an additive material drawn in alpha-blended calls (it must then give alpha 0, so
 // that the blend adds its premultiplied colour), else 0.
+// A grab shader that only moves the picture may hold its displacement between the lines
+// "//@displacement" and "//@end": uniforms and a function
+// `vec4 Displaced(vec2 world, mat4 viewProjection)` giving the clip position where a point of
+// the world shows once the picture is moved. Other shaders that call it under "#ifdef
+// DISPLACED" have a variant drawing their geometry moved that way (ShaderLibrary::Displaced),
+// the same picture as drawing and then moving it, without reading anything back. A line
+// "//@strength _Name" names the float property that scales the movement (1 is full strength,
+// for which "//@grid" is meant): weaker movement is drawn on wider cells.
 // Needs a current GL context.
 #include <map>
 #include <memory>
@@ -48,7 +56,8 @@ struct ShaderUniform {
 class ShaderProgram {
 public:
     ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell = 0.0f, float reach = 0.0f,
-                  std::vector<VertexProperty> vertexProperties = {});
+                  std::vector<VertexProperty> vertexProperties = {}, std::string displacement = {},
+                  std::vector<std::string> displacementUniforms = {}, std::string strength = {});
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -59,21 +68,34 @@ public:
     // How far a grab-reading shader moves the picture, as a share of the target's longer
     // side; 0 when it does not say.
     float Displaces() const { return reach; }
+    // The shader's displacement section ("//@displacement" to "//@end"), empty when it has none.
+    const std::string& Displacement() const { return displacement; }
+    // The property that scales the displacement ("//@strength"), empty when it does not say.
+    const std::string& Strength() const { return strength; }
     // The location of a built-in uniform (_ViewProjection, _MainTex...), or -1.
     int Location(std::string_view name) const;
-    // Sets every property uniform from the material, or from the shader's default.
+    // Sets every property uniform from the material, or from the shader's default; in a
+    // displaced variant, all but those of the displacement.
     void Apply(const Material& material) const;
     // True when the shader takes properties per vertex.
     bool TakesVertexProperties() const { return !vertexProperties.empty(); }
     // The material's values of the properties taken per vertex, packed as the vertices carry them.
     void PackVertexProperties(const Material& material, glm::vec4 (&packed)[2]) const;
+    // Sets the uniforms of a displaced variant's displacement from the displacing material.
+    void ApplyDisplacement(const Material& displacing) const;
 
 private:
+    void Set(const ShaderUniform& u, const Material& material) const;
+    bool OfDisplacement(const std::string& name) const;
+
     unsigned program;
     std::vector<ShaderUniform> uniforms;
     float gridCell;
     float reach;
     std::vector<VertexProperty> vertexProperties;
+    std::string displacement;
+    std::vector<std::string> displacementUniforms;
+    std::string strength;
     mutable std::vector<float> scratch;
 };
 
@@ -83,13 +105,20 @@ public:
     // The variant for the material's shader and keywords; nullptr (logged once) when the
     // file is missing or does not compile.
     const ShaderProgram* For(const Material& material);
+    // The variant of the material's shader whose geometry is moved by the displacement of
+    // `displacing` (see above); nullptr when the shader has no DISPLACED hook or the variant
+    // does not compile, or `displacing` has no displacement.
+    const ShaderProgram* Displaced(const Material& material, const ShaderProgram& displacing);
     // A variant by name from source text (built-in shaders, tests).
     const ShaderProgram* FromSource(const std::string& key, const std::string& source,
                                     const std::vector<std::string>& keywords);
 
 private:
     const ShaderProgram* Build(const std::string& key, const std::string& name, const std::string& source,
-                               const std::vector<std::string>& keywords);
+                               const std::vector<std::string>& keywords, const std::string& displacement = {});
+    // The material's shader's text (read on first use); empty when it cannot be had.
+    const std::string& Source(const std::string& name);
+    void KeyOf(const Material& material);
     bool es;
     std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs;
     std::map<std::string, std::string, std::less<>> sources;

@@ -164,30 +164,79 @@ TEST_F(EffectRender, ASmallSpriteShowsTheSpotOfALightOfItsOwn) {
     EXPECT_NEAR(edge, 13, 4); // beyond the range: the ambient light alone
 }
 
+// The view is 5 x 10 units: a 12-unit wobbler covers it and moves the geometry under it
+// instead of the picture; a smaller one reads the screen grab.
+constexpr glm::vec2 kCoversTheView{12.0f, 12.0f}, kLeavesTheCorners{4.5f, 9.0f};
+
 TEST_F(EffectRender, TheWobbleMovesWhatWasDrawnAndLeavesTheEmptyBackgroundAsItWas) {
     MakeCamera(5.0f, Color{0.1f, 0.2f, 0.3f, 1.0f});
     Quad({0.25f, 0.0f}, {0.5f, 3.0f}, Color::White());
     Material* wobble = Materials::Find("Wobble");
     ASSERT_NE(wobble, nullptr);
-    SpriteRenderer& cover = Quad({0, 0}, {12.0f, 12.0f}, Color::White(), wobble);
-    cover.sortingOrder = 10;
     wobble->SetFloat("_BumpAmt", 1.0f);
-    cover.GetGameObject().SetActive(false);
-    RenderFrame(1.3f);
-    std::vector<std::uint8_t> plain = pixels;
-    cover.GetGameObject().SetActive(true);
-    RenderFrame(1.3f);
-    int changed = 0, changedFar = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        int y = int(i / 4) / size.x;
-        bool near = y > 50 && y < 150;
-        if (pixels[i] != plain[i] || pixels[i + 2] != plain[i + 2]) (near ? changed : changedFar) += 1;
+    for (glm::vec2 coverSize : {kCoversTheView, kLeavesTheCorners}) {
+        SpriteRenderer& cover = Quad({0, 0}, coverSize, Color::White(), wobble);
+        cover.sortingOrder = 10;
+        cover.GetGameObject().SetActive(false);
+        RenderFrame(1.3f);
+        std::vector<std::uint8_t> plain = pixels;
+        cover.GetGameObject().SetActive(true);
+        RenderFrame(1.3f);
+        int changed = 0, changedFar = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            int y = int(i / 4) / size.x;
+            bool near = y > 50 && y < 150;
+            if (pixels[i] != plain[i] || pixels[i + 2] != plain[i + 2]) (near ? changed : changedFar) += 1;
+        }
+        EXPECT_GT(changed, 20) << "the stripe's edges move, cover " << coverSize.x;
+        EXPECT_EQ(changedFar, 0) << "the plain water far from the stripe stays as it was, cover " << coverSize.x;
+        Rgba corner = PixelAt({2, 2});
+        EXPECT_NEAR(corner.r, 26, 2);
+        EXPECT_NEAR(corner.b, 77, 2);
+        cover.GetGameObject().SetActive(false);
     }
-    EXPECT_GT(changed, 20) << "the stripe's edges move";
-    EXPECT_EQ(changedFar, 0) << "the plain water far from the stripe stays as it was";
-    Rgba corner = PixelAt({2, 2});
-    EXPECT_NEAR(corner.r, 26, 2);
-    EXPECT_NEAR(corner.b, 77, 2);
+}
+
+TEST_F(EffectRender, AWobbleOverTheWholeViewMovesTheGeometryAsTheScreenGrabMovesThePicture) {
+    // The game's scale: about 67 pixels a unit, so that a 16-pixel cell is a fifth of the
+    // shortest wave (the view is 1.5 x 3 units).
+    MakeCamera(1.5f);
+    // An upright stripe: its middle in each row shows how far the row moved sideways.
+    Quad({0.075f, 0.0f}, {0.15f, 2.4f}, Color::White());
+    Material* wobble = Materials::Find("Wobble");
+    ASSERT_NE(wobble, nullptr);
+    wobble->SetFloat("_BumpAmt", 1.0f);
+    auto middles = [&](glm::vec2 coverSize, int expectedCalls) {
+        SpriteRenderer* cover = coverSize.x > 0.0f ? &Quad({0, 0}, coverSize, Color::White(), wobble) : nullptr;
+        if (cover) cover->sortingOrder = 10;
+        RenderFrame(1.3f);
+        EXPECT_EQ(graphics->Stats().drawCalls, expectedCalls) << "cover " << coverSize.x;
+        std::vector<double> out;
+        for (int y = 40; y < 160; ++y) {
+            double sum = 0.0, weighted = 0.0;
+            for (int x = 0; x < size.x; ++x) {
+                double v = pixels[std::size_t(y * size.x + x) * 4];
+                sum += v;
+                weighted += v * x;
+            }
+            out.push_back(sum > 0.0 ? weighted / sum : -1.0);
+        }
+        if (cover) cover->GetGameObject().SetActive(false);
+        return out;
+    };
+    std::vector<double> plain = middles({0.0f, 0.0f}, 1);
+    std::vector<double> folded = middles(kCoversTheView * 0.3f, 1);    // the stripe drawn moved
+    std::vector<double> grabbed = middles(kLeavesTheCorners * 0.3f, 2); // the stripe, then the grab pass
+    double grabMoved = 0.0, foldMoved = 0.0, apart = 0.0;
+    for (std::size_t row = 0; row < plain.size(); ++row) {
+        grabMoved = std::max(grabMoved, std::abs(grabbed[row] - plain[row]));
+        foldMoved = std::max(foldMoved, std::abs(folded[row] - plain[row]));
+        apart = std::max(apart, std::abs(folded[row] - grabbed[row]));
+    }
+    EXPECT_GT(grabMoved, 0.5) << "the rows move sideways";
+    EXPECT_GT(foldMoved, 0.5) << "the rows move sideways";
+    // Moved geometry lands on whole pixels, where the grab's filtered read falls between them.
+    EXPECT_LE(apart, 0.6) << "by the same amount, both ways";
 }
 
 TEST_F(EffectRender, BatchingAcrossOrdersKeepsWhatLiesOnTop) {

@@ -70,7 +70,8 @@ TEST_P(Shaders, EveryMaterialAndKeywordCompilesAndDraws) {
                 std::vector<std::uint8_t> pixels;
                 glm::ivec2 size;
                 ASSERT_TRUE(graphics->ReadPixels(pixels, size));
-                EXPECT_EQ(graphics->Stats().drawCalls, 2) << name;
+                // A wobble over the whole view is not drawn: the quad under it is drawn moved.
+                EXPECT_EQ(graphics->Stats().drawCalls, m.grabScreen ? 1 : 2) << name;
                 // The wobble shows what lies behind it (black here); the others draw the quad.
                 if (!m.grabScreen) {
                     EXPECT_GT(pixels[(16 * 32 + 16) * 4], 100) << name;
