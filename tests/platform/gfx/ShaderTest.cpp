@@ -1,5 +1,6 @@
 // Every shader variant the materials use compiles and draws, on OpenGL 3.3 core and on
-// OpenGL ES 3.0 (the web build and phones), with nothing logged.
+// OpenGL ES 3.0 (the web build and phones), with nothing logged: as it is, and moved under
+// the full-view wobble.
 #include <gtest/gtest.h>
 #include "platform/gfx/GlDrivers.h"
 
@@ -53,6 +54,13 @@ TEST_P(Shaders, EveryMaterialAndKeywordCompilesAndDraws) {
         behind.sortingOrder = -1;
         behind.GetTransform().SetLocalScale(glm::vec3(2.0f));
         behind.GetTransform().SetPosition({-6.0f, -6.0f, 0.0f});
+        // The full-view wobble over it: every shader's displaced variant draws instead.
+        auto& wobbler = scene.CreateObject("Wobbler").AddComponent<SpriteRenderer>();
+        wobbler.SetSprite(Sprites::Find("builtin/white"));
+        wobbler.SetSharedMaterial(Materials::Find("Wobble"));
+        wobbler.sortingOrder = 10;
+        wobbler.GetTransform().SetLocalScale(glm::vec3(40.0f));
+        wobbler.GetGameObject().SetActive(false);
         std::vector<std::string> names;
         for (const auto& f : std::filesystem::directory_iterator(AssetPaths::Resolve("materials")))
             if (f.path().extension() == ".json") names.push_back(f.path().stem().string());
@@ -75,6 +83,12 @@ TEST_P(Shaders, EveryMaterialAndKeywordCompilesAndDraws) {
                 // The wobble shows what lies behind it (black here); the others draw the quad.
                 if (!m.grabScreen) {
                     EXPECT_GT(pixels[(16 * 32 + 16) * 4], 100) << name;
+                    wobbler.GetGameObject().SetActive(true);
+                    graphics->Render(0.5f);
+                    ASSERT_TRUE(graphics->ReadPixels(pixels, size));
+                    EXPECT_EQ(graphics->Stats().drawCalls, 2) << name << " under the wobble";
+                    EXPECT_GT(pixels[(16 * 32 + 16) * 4], 100) << name << " under the wobble";
+                    wobbler.GetGameObject().SetActive(false);
                 }
                 quad.SetSharedMaterial(nullptr);
             }
