@@ -6,10 +6,11 @@
 // what lies outside the view is not drawn). Quads drawn with a shader that asks for a grid
 // are split into cells of its size, only where they are in view. A material that
 // grabs the screen gets a copy of what has been drawn so far as "_GrabTexture" (the
-// underwater distortion), unless it is a plain square over the whole view that only moves
-// the picture: then what lies under it is drawn moved instead. An optional overlay queue in screen pixels (the user interface)
-// is drawn on top, sorted by the layer and order each item was given (give increasing
-// orders to keep the order of filling).
+// underwater distortion), unless it is a plain square (keyword SOLID, opaque colour) over
+// the whole view whose shader has a displacement (see Shader.h): then it is not drawn, and
+// what lies under it is drawn moved instead. An optional overlay queue in screen pixels
+// (the user interface) is drawn on top, sorted by the layer and order each item was given
+// (give increasing orders to keep the order of filling).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

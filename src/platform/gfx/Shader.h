@@ -6,24 +6,24 @@
 // value when a material does not set it. A line "//@grid N" asks for quads to be drawn as
 // grids of cells about N pixels wide (and at least six a side while cells stay 8 pixels or
 // more), for shaders that work per vertex what varies smoothly over a sprite (light,
-// distortion). A line "//@displaces F" says that a screen-grabbing
-// shader only moves the picture, by at most F times the target's longer side: where nothing
-// was drawn within that reach the plain background stays as it is, so the renderer leaves
-// those cells out. A line "//@vertex _Name ..." lists properties the shader takes per vertex
-// rather than as uniforms: each item's vertices carry its own material's values (or the
-// default, whose count of numbers gives the property's size), packed in order into the
-// attributes aMaterial0 and aMaterial1 (eight numbers), so that materials differing only in
-// them can draw in one call (Material::DrawsWith). The name "_Additive" is the renderer's:
-// 1 for an additive material drawn in alpha-blended calls (it must then give alpha 0, so
-// that the blend adds its premultiplied colour), else 0.
+// distortion). A line "//@displaces F" says that a screen-grabbing shader only moves the
+// picture, by at most F times the target's longer side: where nothing was drawn within that
+// reach the plain background stays as it is, so the renderer leaves those cells out. A line
+// "//@vertex _Name ..." lists properties the shader takes per vertex rather than as
+// uniforms: each item's vertices carry its own material's values (or the default, whose
+// count of numbers gives the property's size), packed in order into the attributes
+// aMaterial0 and aMaterial1 (eight numbers), so that materials differing only in them can
+// draw in one call (Material::DrawsWith). The name "_Additive" is the renderer's: 1 for an
+// additive material drawn in alpha-blended calls (it must then give alpha 0, so that the
+// blend adds its premultiplied colour), else 0.
 // A grab shader that only moves the picture may hold its displacement between the lines
 // "//@displacement" and "//@end": uniforms and a function
 // `vec4 Displaced(vec2 world, mat4 viewProjection)` giving the clip position where a point of
 // the world shows once the picture is moved. Other shaders that call it under "#ifdef
-// DISPLACED" have a variant drawing their geometry moved that way (ShaderLibrary::Displaced),
+// DISPLACED" have a variant drawing their geometry moved that way (ShaderLibrary::Displaced):
 // the same picture as drawing and then moving it, without reading anything back. A line
-// "//@strength _Name" names the float property that scales the movement (1 is full strength,
-// for which "//@grid" is meant): weaker movement is drawn on wider cells.
+// "//@strength _Name" names the float property that scales the movement (1 is full
+// strength, for which "//@grid" is meant): weaker movement is drawn on wider cells.
 // Needs a current GL context.
 #include <map>
 #include <memory>
