@@ -4,6 +4,7 @@
 // shader with an additive material. The veil is read only with the keyword FOG. Brightness
 // and veil are uniform per material, so they fold into a factor and an offset per vertex and
 // the pixel work stays a multiply (and an add): most of the screen is drawn with this shader.
+//@blankwhereclear
 //@default _GlobalBrightness 1
 //@default _OverlayColor 0 0 0 0
 

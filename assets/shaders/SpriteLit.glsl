@@ -26,6 +26,7 @@
 // banding in the dark. Only the water line is found per pixel.
 //@grid 32
 //@vertex _OverlayColor _Ambient _Lighting _Additive
+//@blankwhereclear
 //@default _GlobalBrightness 1
 //@default _OverlayColor 0 0 0 0
 //@default _MaxLight 4

@@ -178,6 +178,7 @@ void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, cons
                 if (covered[std::size_t(y * coverTiles.x + x)]) return true;
         return false;
     };
+    const Vertex &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
     gridKeep.assign(std::size_t(nx) * std::size_t(ny), 0);
     int i0 = nx, i1 = -1, j0 = ny, j1 = -1;
     for (int j = 0; j < ny; ++j)
@@ -190,6 +191,15 @@ void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, cons
             if (hi.x < -cell.margin || hi.y < -cell.margin || lo.x > size.x + cell.margin || lo.y > size.y + cell.margin)
                 continue;
             if (coveredOnly && !touchesCovered(lo, hi)) continue;
+            if (cell.clearSkipped) {
+                glm::vec2 uvLo = at(a.uv, b.uv, c.uv, d.uv, i, j), uvHi = uvLo;
+                for (auto [di, dj] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                    glm::vec2 uv = at(a.uv, b.uv, c.uv, d.uv, i + di, j + dj);
+                    uvLo = glm::min(uvLo, uv);
+                    uvHi = glm::max(uvHi, uv);
+                }
+                if (!cell.clearSkipped->AnyVisibleIn(uvLo, uvHi)) continue;
+            }
             gridKeep[std::size_t(j * nx + i)] = 1;
             i0 = std::min(i0, i);
             i1 = std::max(i1, i);
@@ -198,7 +208,6 @@ void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, cons
         }
     if (i1 < 0) return;
     const auto base = std::uint32_t(drawVertices.size());
-    const Vertex &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
     for (int j = j0; j <= j1 + 1; ++j)
         for (int i = i0; i <= i1 + 1; ++i)
             drawVertices.push_back({at(a.position, b.position, c.position, d.position, i, j),
@@ -309,6 +318,9 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
             float margin = std::ceil(foldProgram->Displaces() * std::max(size.x, size.y));
             cell = cell.size > 0.0f ? GridCells{std::min(cell.size, foldCell), true, margin} : GridCells{foldCell, false, margin};
         }
+        // Where the texture is clear such a shader draws nothing, which changes no pixel
+        // unless the blending writes what it draws as it is.
+        if (program->BlankWhereClear() && b.material->blend != BlendMode::Opaque) cell.clearSkipped = b.texture;
         // A grab that only moves the picture is drawn only near what lies on the background.
         bool coveredOnly = b.material->grabScreen && program->Displaces() > 0.0f;
         if (coveredOnly) MarkCovered(std::ceil(program->Displaces() * std::max(size.x, size.y)));
@@ -377,6 +389,7 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::size_t(first) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
+        stats.triangles += int(count / 3);
     }
     stats.items += int(q.Items().size());
     stats.vertices += int(drawVertices.size());

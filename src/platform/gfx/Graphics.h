@@ -33,6 +33,7 @@ struct RenderStats {
     int drawCalls = 0;
     int items = 0;
     int vertices = 0;
+    int triangles = 0;
 };
 
 class Graphics {
@@ -70,6 +71,7 @@ private:
         float size;    // about this many pixels wide
         bool leastSix; // at least six a side on small sprites (while cells stay 8 pixels or more)
         float margin;  // pixels out of view that are still drawn
+        const Texture* clearSkipped = nullptr; // cells that read only its clear texels are left out
     };
     // Appends the quad of four vertices at `quad` to the draw lists as a grid of cells,
     // leaving out the cells that are out of view, and with `coveredOnly` those that touch

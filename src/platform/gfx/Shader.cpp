@@ -135,10 +135,11 @@ float ReadDirective(const std::string& source, const std::string& directive) {
 
 ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell, float reach,
                              std::vector<VertexProperty> vertexProperties, std::string displacement,
-                             std::vector<std::string> displacementUniforms, std::string strength)
+                             std::vector<std::string> displacementUniforms, std::string strength, bool blankWhereClear)
     : program(program), uniforms(std::move(uniforms)), gridCell(gridCell), reach(reach),
       vertexProperties(std::move(vertexProperties)), displacement(std::move(displacement)),
-      displacementUniforms(std::move(displacementUniforms)), strength(std::move(strength)) {}
+      displacementUniforms(std::move(displacementUniforms)), strength(std::move(strength)),
+      blankWhereClear(blankWhereClear) {}
 
 ShaderProgram::~ShaderProgram() {
     if (SDL_GL_GetCurrentContext()) glDeleteProgram(program);
@@ -339,7 +340,8 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
     auto made = std::make_unique<ShaderProgram>(program, std::move(uniforms), ReadDirective(source, "//@grid "),
                                              ReadDirective(source, "//@displaces "),
                                              ReadVertexProperties(source, name, defaults), ReadDisplacement(source),
-                                             DeclaredUniforms(displacement), ReadName(source, "//@strength "));
+                                             DeclaredUniforms(displacement), ReadName(source, "//@strength "),
+                                             source.find("//@blankwhereclear") != std::string::npos);
     return programs.emplace(key, std::move(made)).first->second.get();
 }
 

@@ -23,7 +23,9 @@
 // DISPLACED" have a variant drawing their geometry moved that way (ShaderLibrary::Displaced):
 // the same picture as drawing and then moving it, without reading anything back. A line
 // "//@strength _Name" names the float property that scales the movement (1 is full
-// strength, for which "//@grid" is meant): weaker movement is drawn on wider cells.
+// strength, for which "//@grid" is meant): weaker movement is drawn on wider cells. A line
+// "//@blankwhereclear" says the shader draws nothing where its (premultiplied) texture is
+// clear: grid cells that read only clear texels are left out.
 // Needs a current GL context.
 #include <map>
 #include <memory>
@@ -57,7 +59,8 @@ class ShaderProgram {
 public:
     ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell = 0.0f, float reach = 0.0f,
                   std::vector<VertexProperty> vertexProperties = {}, std::string displacement = {},
-                  std::vector<std::string> displacementUniforms = {}, std::string strength = {});
+                  std::vector<std::string> displacementUniforms = {}, std::string strength = {},
+                  bool blankWhereClear = false);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -72,6 +75,8 @@ public:
     const std::string& Displacement() const { return displacement; }
     // The property that scales the displacement ("//@strength"), empty when it does not say.
     const std::string& Strength() const { return strength; }
+    // The shader draws nothing where its texture's alpha is 0 ("//@blankwhereclear").
+    bool BlankWhereClear() const { return blankWhereClear; }
     // The location of a built-in uniform (_ViewProjection, _MainTex...), or -1.
     int Location(std::string_view name) const;
     // Sets every property uniform from the material, or from the shader's default; in a
@@ -96,6 +101,7 @@ private:
     std::string displacement;
     std::vector<std::string> displacementUniforms;
     std::string strength;
+    bool blankWhereClear;
     mutable std::vector<float> scratch;
 };
 

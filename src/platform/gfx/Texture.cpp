@@ -1,6 +1,7 @@
 #include "platform/gfx/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL.h>
 #include "platform/gfx/GL.h"
@@ -20,7 +21,9 @@ void Texture::ForgetAllGL() { ++contextGeneration; }
 Texture::Texture(std::string file, glm::ivec2 size) : file(std::move(file)), size(size), id(nextTextureId++) {}
 
 Texture::Texture(glm::ivec2 size, std::vector<std::uint8_t> rgbaPremultiplied)
-    : size(size), pixels(std::move(rgbaPremultiplied)), id(nextTextureId++) {}
+    : size(size), pixels(std::move(rgbaPremultiplied)), id(nextTextureId++) {
+    if (pixels.size() == std::size_t(size.x) * std::size_t(size.y) * 4) visibleBlocks = VisibleBlocks(pixels, size);
+}
 
 Texture::~Texture() { ReleaseGL(); }
 
@@ -38,6 +41,7 @@ Texture::Decoded Texture::Decode(const std::string& file) {
     for (int y = 0; y < out.size.y; ++y)
         std::copy_n(data + std::size_t(out.size.y - 1 - y) * row, row, out.pixels.data() + std::size_t(y) * row);
     stbi_image_free(data);
+    out.visibleBlocks = VisibleBlocks(out.pixels, out.size);
     return out;
 }
 
@@ -64,6 +68,7 @@ bool Texture::LoadPixels() const {
         return false;
     }
     pixels = std::move(d.pixels);
+    visibleBlocks = std::move(d.visibleBlocks);
     return true;
 }
 
@@ -85,6 +90,31 @@ unsigned Texture::GLHandle() const {
     // Pages from files can be read again; keeping them would double the memory they take.
     if (!file.empty()) std::vector<std::uint8_t>().swap(pixels);
     return handle;
+}
+
+std::vector<std::uint8_t> Texture::VisibleBlocks(const std::vector<std::uint8_t>& pixels, glm::ivec2 size) {
+    const glm::ivec2 blocks = (size + (kBlock - 1)) / kBlock;
+    std::vector<std::uint8_t> visible(std::size_t(blocks.x) * std::size_t(blocks.y), 0);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            if (pixels[(std::size_t(y) * std::size_t(size.x) + std::size_t(x)) * 4 + 3])
+                visible[std::size_t(y / kBlock) * std::size_t(blocks.x) + std::size_t(x / kBlock)] = 1;
+    return visible;
+}
+
+bool Texture::AnyVisibleIn(glm::vec2 uvMin, glm::vec2 uvMax) const {
+    if (visibleBlocks.empty()) return true;
+    const glm::ivec2 blocks = (size + (kBlock - 1)) / kBlock;
+    // The texels that bilinear filtering reads for points of the rectangle.
+    auto block = [](float texel, int n) { return int(std::clamp(texel, 0.0f, float(n - 1))) / kBlock; };
+    int x0 = block(std::floor(uvMin.x * float(size.x) - 1.0f), size.x);
+    int x1 = block(std::ceil(uvMax.x * float(size.x) + 1.0f), size.x);
+    int y0 = block(std::floor(uvMin.y * float(size.y) - 1.0f), size.y);
+    int y1 = block(std::ceil(uvMax.y * float(size.y) + 1.0f), size.y);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (visibleBlocks[std::size_t(y) * std::size_t(blocks.x) + std::size_t(x)]) return true;
+    return false;
 }
 
 void Texture::ReleaseGL() const {

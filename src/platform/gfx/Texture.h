@@ -34,18 +34,27 @@ public:
     void Prefetch() const;
     // Forgets the GL texture (the context is going away); it is made again when drawn.
     void ReleaseGL() const;
+    // Whether a texel in the rectangle of texture coordinates (0..1, as drawn, with the
+    // texel around it that filtering reads) has any alpha. Known per block of texels once the
+    // pixels are read (a file's on first draw), so it errs towards true; true before that.
+    bool AnyVisibleIn(glm::vec2 uvMin, glm::vec2 uvMax) const;
     // A new context has no textures of the old one: every texture makes its own again
     // when next drawn. The renderer calls this when it starts on a context.
     static void ForgetAllGL();
 
 private:
-    // What reading the file gave: pixels bottom row first, or why there are none.
+    static constexpr int kBlock = 8;
+    // What reading the file gave: pixels bottom row first and their visible blocks, or why
+    // there are none.
     struct Decoded {
         std::vector<std::uint8_t> pixels;
         glm::ivec2 size{0};
+        std::vector<std::uint8_t> visibleBlocks;
         std::string error;
     };
     static Decoded Decode(const std::string& file);
+    // One flag per kBlock x kBlock texels of the pixels: some texel there has alpha.
+    static std::vector<std::uint8_t> VisibleBlocks(const std::vector<std::uint8_t>& pixels, glm::ivec2 size);
     bool LoadPixels() const;
     mutable std::future<Decoded> reading;
     std::string file;
@@ -54,6 +63,7 @@ private:
     mutable unsigned handle = 0;
     mutable unsigned handleGeneration = 0;
     mutable bool failed = false;
+    mutable std::vector<std::uint8_t> visibleBlocks; // empty until the pixels are read
     std::uint64_t id;
 };
 

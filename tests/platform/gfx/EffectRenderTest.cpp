@@ -239,6 +239,35 @@ TEST_F(EffectRender, AWobbleOverTheWholeViewMovesTheGeometryAsTheScreenGrabMoves
     EXPECT_LE(apart, 0.6) << "by the same amount, both ways";
 }
 
+TEST_F(EffectRender, GridCellsThatReadOnlyClearTexelsAreLeftOutAndThePictureStays) {
+    MakeCamera();
+    // The left half of the texture is clear, the right half opaque white.
+    std::vector<std::uint8_t> half(64 * 64 * 4, 0), full(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 32; x < 64; ++x)
+            for (int k = 0; k < 4; ++k) half[std::size_t(y * 64 + x) * 4 + std::size_t(k)] = 255;
+    Texture halfTexture({64, 64}, half), fullTexture({64, 64}, full);
+    Material lit("test-lit", "SpriteLit");
+    lit.SetFloat("_Ambient", 1.0f);
+    SpriteRenderer& r = Quad({0, 0}, {1, 1}, Color::White(), &lit);
+    auto draw = [&](const Texture& t, const char* name) {
+        r.SetSprite(&Sprites::Add(name, &t, {0, 0, 64, 64}, {0.5f, 0.5f}, 16.0f)); // 4 units, 80 pixels
+        RenderFrame();
+        return graphics->Stats().triangles;
+    };
+    int fullTriangles = draw(fullTexture, "test/full");
+    std::vector<std::uint8_t> fullPicture = pixels;
+    int halfTriangles = draw(halfTexture, "test/half");
+    EXPECT_LT(halfTriangles, fullTriangles * 3 / 4) << "the clear half's cells are left out";
+    EXPECT_EQ(PixelAtWorld({-1.0f, 0.0f}).r, 0) << "the clear half shows the background";
+    // The opaque half is drawn as it was, up to the texel where the halves meet.
+    int differing = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = size.x / 2 + 1; x < size.x; ++x)
+            differing += pixels[std::size_t(y * size.x + x) * 4] != fullPicture[std::size_t(y * size.x + x) * 4];
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(EffectRender, BatchingAcrossOrdersKeepsWhatLiesOnTop) {
     MakeCamera();
     Material a("test-a", "Sprite"), b("test-b", "Sprite");
