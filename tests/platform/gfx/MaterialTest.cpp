@@ -133,6 +133,8 @@ struct MaterialFiles : ::testing::Test {
     std::filesystem::path root = std::filesystem::temp_directory_path() /
                                  ("db_material_test_" + std::to_string(::getpid()) + "_" +
                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The tests after these in the same process read the real assets again.
+    std::string previousRoot = AssetPaths::Root();
     void SetUp() override {
         std::filesystem::create_directories(root / "materials");
         AssetPaths::SetRoot(root.string());
@@ -141,7 +143,7 @@ struct MaterialFiles : ::testing::Test {
     void TearDown() override {
         std::filesystem::remove_all(root);
         Materials::Clear();
-        if (const char* a = std::getenv("DEEPBREATH_ASSETS")) AssetPaths::SetRoot(a);
+        AssetPaths::SetRoot(previousRoot);
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(root / "materials" / (name + ".json")) << text;
