@@ -80,6 +80,21 @@ void Write(GameObject& o, ClipProperty p, float v) {
     case ClipProperty::ColorA: if (r) r->color.a = v; break;
     }
 }
+// std::fmod(time, length) for a time of zero or more, without libm's general remainder
+// (a tenth of a sampling's cost, as an animator's clock runs on past its clip's length). The
+// remainder is exact whichever way it is found, so this gives the same value: in double,
+// n * length (under 2^28 lengths) and the difference are exact, and one step fixes the
+// quotient's rounding.
+float LoopTime(float time, float length) {
+    if (time < length) return time;
+    const double t = time, l = length;
+    const double n = std::floor(t / l);
+    if (!(n < 0x1p28)) return std::fmod(time, length);
+    double r = t - n * l;
+    if (r < 0.0) r += l;
+    else if (r >= l) r -= l;
+    return float(r);
+}
 } // namespace
 
 bool ParseClipProperty(std::string_view name, ClipProperty& out) {
@@ -108,7 +123,7 @@ const Sprite* AnimationClip::FrameAt(float time) const {
 
 void AnimationClip::Evaluate(float time, ClipSample& out) const {
     float length = Length();
-    float t = loop && length > 0.0f ? std::fmod(std::max(time, 0.0f), length) : std::min(time, length);
+    float t = loop && length > 0.0f ? LoopTime(std::max(time, 0.0f), length) : std::min(time, length);
     out.sprite = FrameAt(time);
     out.values.resize(curves.size());
     for (std::size_t i = 0; i < curves.size(); ++i) out.values[i] = curves[i].curve.Evaluate(t);

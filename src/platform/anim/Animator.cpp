@@ -125,7 +125,6 @@ void Animator::CrossFade(std::string_view state, float seconds) {
 }
 
 bool Animator::Passes(const AnimatorTransition& t, float previousNormalized) const {
-    if (t.from >= 0 && t.from != current) return false;
     if (t.from < 0 && !t.canTransitionToSelf && t.to == current) return false;
     for (const TransitionCondition& c : t.conditions) {
         float v = values[std::size_t(c.parameter)];
@@ -170,9 +169,8 @@ void Animator::Advance(float dt) {
             next = -1;
         }
     } else {
-        for (const AnimatorTransition& t : c->transitions) {
-            // Most transitions leave other states: not worth the call that weighs them.
-            if (t.from >= 0 && t.from != current) continue;
+        for (int i : c->TransitionsFrom(current)) {
+            const AnimatorTransition& t = c->transitions[std::size_t(i)];
             if (!Passes(t, before)) continue;
             Consume(t);
             StartTransition(t.to, t.duration);

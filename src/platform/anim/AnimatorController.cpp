@@ -25,6 +25,13 @@ int AnimatorController::ParameterIndex(std::string_view parameter) const {
     return -1;
 }
 
+void AnimatorController::IndexTransitions() {
+    transitionsFrom.assign(states.size(), {});
+    for (std::size_t s = 0; s < states.size(); ++s)
+        for (std::size_t i = 0; i < transitions.size(); ++i)
+            if (transitions[i].from < 0 || transitions[i].from == int(s)) transitionsFrom[s].push_back(int(i));
+}
+
 namespace {
 std::map<std::string, std::unique_ptr<AnimatorController>, std::less<>>& Library() {
     static std::map<std::string, std::unique_ptr<AnimatorController>, std::less<>> library;
@@ -174,6 +181,7 @@ AnimatorController Read(const std::string& name, const Json& root, const std::st
         c.transitions = std::move(any);
         c.transitions.insert(c.transitions.end(), fromState.begin(), fromState.end());
     }
+    c.IndexTransitions();
     return c;
 }
 } // namespace
@@ -200,6 +208,7 @@ AnimatorController AnimatorControllers::Parse(const std::string& name, const std
 }
 
 const AnimatorController& AnimatorControllers::Add(AnimatorController controller) {
+    controller.IndexTransitions();
     auto& slot = Library()[controller.name];
     if (slot)
         *slot = std::move(controller);

@@ -56,6 +56,16 @@ public:
 
     int StateIndex(std::string_view state) const;
     int ParameterIndex(std::string_view parameter) const;
+
+    // The transitions that can leave the state, as indices into `transitions` in the order
+    // they are tried: an animator weighs only these each frame, not every state's.
+    const std::vector<int>& TransitionsFrom(int state) const { return transitionsFrom[std::size_t(state)]; }
+    // Builds those lists; reading and adding a controller do it, code that changes the
+    // states or transitions of one afterwards calls it again.
+    void IndexTransitions();
+
+private:
+    std::vector<std::vector<int>> transitionsFrom; // one list per state
 };
 
 namespace AnimatorControllers {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/anim/Animation.h"
@@ -216,6 +217,23 @@ TEST(AnimationClipSampling, FramesAndCurvesByTime) {
         EXPECT_EQ(looped.FrameAt(c.time), frames.f[c.loopedFrame]) << c.time;
     }
     EXPECT_FLOAT_EQ(once.Length(), 0.4f);
+}
+
+TEST(AnimationClipSampling, ALoopingClipLongPastItsLengthReadsItsCurvesWhereTheRemainderFalls) {
+    // Lengths that are not sums of powers of two, and times at, just off and far past
+    // multiples of them, where a remainder worked out carelessly is off by a length or an ulp.
+    for (float length : {0.7f, 1.3f, 2.0f / 3.0f}) {
+        AnimationClip wave;
+        wave.name = "wave";
+        wave.curves.push_back({"", ClipProperty::PositionY, Curve::Linear(0, 0, length, 1)});
+        ClipSample sample, expected;
+        for (float time : {0.0f, length, 3.0f * length, std::nextafter(7.0f * length, 0.0f),
+                           std::nextafter(7.0f * length, 100.0f), 12.345f, 999.99f, 86400.0f, 3.0e7f, 1.0e9f}) {
+            wave.Evaluate(time, sample);
+            expected.values = {wave.curves[0].curve.Evaluate(std::fmod(time, length))};
+            EXPECT_EQ(sample.values, expected.values) << "length " << length << ", time " << time;
+        }
+    }
 }
 
 TEST(AnimationClipSampling, CurvesReachChildrenByPath) {
