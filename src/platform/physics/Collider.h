@@ -64,8 +64,9 @@ private:
     std::vector<b2Fixture*> fixtures;
     std::vector<ColliderShape> builtShapes;
     bool builtTrigger = false;
-    // The transform chain stamp at which no body was found above an area standing alone.
-    std::uint64_t carrierFreeStamp = 0;
+    // The ancestors (a signature of them) among which no body was found above an area
+    // standing alone: only a new parent up the chain can bring one.
+    std::uint64_t carrierFreeChain = 0;
     uint32_t serial = 0; // order of joining the world: the order of contact events
     bool attached = false; // has a body (attachedBody or ownBody); fixtures follow the shapes
 };

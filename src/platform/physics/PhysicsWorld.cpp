@@ -84,6 +84,15 @@ int Depth(const Transform& t) {
     return depth;
 }
 
+// Which objects stand above this one, and in what order: a new parent anywhere up the chain
+// changes it (a swaying or moving ancestor does not).
+std::uint64_t AncestrySignature(const GameObject& object) {
+    std::uint64_t signature = 0;
+    for (const GameObject* o = object.Parent(); o; o = o->Parent())
+        signature = (signature ^ reinterpret_cast<std::uintptr_t>(o)) * 0x100000001b3ull + 1;
+    return signature;
+}
+
 bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent())
         if (o == &ancestor) return true;
@@ -131,6 +140,7 @@ PhysicsWorld::PhysicsWorld(const glm::vec2& g)
     // A step's contacts, so that a crowd larger than any before does not allocate in play.
     for (std::vector<Pair>* pairs : {&overlaps, &found, &entered, &separated, &stays}) pairs->reserve(256);
     pendingExits.reserve(64);
+    toPlace.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -198,6 +208,7 @@ void PhysicsWorld::CreateBody(Rigidbody2D& b) {
     def.linearVelocity.Set(b.velocity.x, b.velocity.y);
     def.gravityScale = b.gravityScale;
     def.linearDamping = b.drag;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body = world->CreateBody(&def);
     b.placed = true;
     ApplyMass(b);
@@ -231,6 +242,7 @@ void PhysicsWorld::Attach(Collider& c) {
     def.type = b2_staticBody;
     c.ownBody = world->CreateBody(&def);
     c.attached = true;
+    c.carrierFreeChain = AncestrySignature(c.GetGameObject());
 }
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -249,7 +261,9 @@ void PhysicsWorld::Detach(Collider& c) {
 namespace {
 // Reshapes the fixtures where they are when every shape keeps its kind (a jelly that
 // swells, a leg that swings): cheaper than building them again, and their contacts stay.
-bool ReshapeFixtures(b2Body& body, const std::vector<b2Fixture*>& fixtures, const std::vector<ColliderShape>& shapes) {
+// The fixtures' boxes in the broad phase follow when the body is placed at the end of the
+// step's sync.
+bool ReshapeFixtures(const std::vector<b2Fixture*>& fixtures, const std::vector<ColliderShape>& shapes) {
     if (fixtures.size() != shapes.size()) return false;
     for (size_t i = 0; i < shapes.size(); ++i) {
         const ColliderShape& s = shapes[i];
@@ -269,15 +283,14 @@ bool ReshapeFixtures(b2Body& body, const std::vector<b2Fixture*>& fixtures, cons
             static_cast<b2PolygonShape*>(fixtures[i]->GetShape())->Set(points, s.count);
         }
     }
-    // Placing the body where it is moves the fixtures' boxes in the broad phase.
-    body.SetTransform(body.GetPosition(), body.GetAngle());
     return true;
 }
 } // namespace
 
 void PhysicsWorld::RebuildFixtures(Collider& c, const std::vector<ColliderShape>& shapes) {
     b2Body* body = c.attachedBody ? c.attachedBody->body : c.ownBody;
-    if (c.isTrigger == c.builtTrigger && ReshapeFixtures(*body, c.fixtures, shapes)) {
+    if (c.isTrigger == c.builtTrigger && ReshapeFixtures(c.fixtures, shapes)) {
+        PlaceAfterSync(*body);
         c.builtShapes = shapes;
         if (c.attachedBody) ApplyMass(*c.attachedBody);
         return;
@@ -335,7 +348,7 @@ void PhysicsWorld::SyncBeforeStep() {
         Placement(b->stepMatrix, position, angle);
         if (!b->placed || glm::length(position - b->framePosition) > kPlaceTolerance ||
             std::fabs(angle - b->frameAngle) > kPlaceTolerance) {
-            body->SetTransform(b2Vec2(position.x, position.y), angle);
+            PlaceAfterSync(*body);
             b->framePosition = position;
             b->frameAngle = angle;
             b->placed = true;
@@ -358,9 +371,9 @@ void PhysicsWorld::SyncBeforeStep() {
             } else {
                 // Only a new parent up the chain can bring a body above an area that had
                 // none (a body joining the world detaches the areas below it itself).
-                std::uint64_t stamp = c->GetTransform().ChainStamp();
-                stale = stamp != c->carrierFreeStamp && CarrierOf(c->GetGameObject(), *this) != nullptr;
-                if (!stale) c->carrierFreeStamp = stamp;
+                std::uint64_t chain = AncestrySignature(c->GetGameObject());
+                stale = chain != c->carrierFreeChain && CarrierOf(c->GetGameObject(), *this) != nullptr;
+                if (!stale) c->carrierFreeChain = chain;
             }
             if (stale) Detach(*c);
         }
@@ -385,6 +398,22 @@ void PhysicsWorld::SyncBeforeStep() {
         if (!SameShapes(shapeScratch, c->builtShapes) || c->isTrigger != c->builtTrigger)
             RebuildFixtures(*c, shapeScratch);
     }
+    // Each body that moved or was reshaped is placed once, after all of its fixtures changed:
+    // that moves their boxes in the broad phase. Every area is a sensor and bodies never turn
+    // by themselves (no contact pushes them), so placing a body before or after its mass is
+    // worked out again leaves it in the same state.
+    for (b2Body* body : toPlace) {
+        auto* b = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
+        if (b)
+            body->SetTransform(b2Vec2(b->framePosition.x, b->framePosition.y), b->frameAngle);
+        else
+            body->SetTransform(body->GetPosition(), body->GetAngle());
+    }
+    toPlace.clear();
+}
+
+void PhysicsWorld::PlaceAfterSync(b2Body& body) {
+    if (std::find(toPlace.begin(), toPlace.end(), &body) == toPlace.end()) toPlace.push_back(&body);
 }
 
 void PhysicsWorld::WriteBackAfterStep() {

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
+class b2Body;
 class b2World;
 
 namespace db {
@@ -69,6 +70,8 @@ private:
     void RebuildFixtures(Collider& collider, const std::vector<ColliderShape>& shapes);
     void ApplyMass(Rigidbody2D& body);
     void SyncBeforeStep();
+    // Marks the body to be placed (its fixtures' boxes moved) once at the end of the sync.
+    void PlaceAfterSync(b2Body& body);
     void WriteBackAfterStep();
     void FindOverlaps();
     void Dispatch(Scene& scene);
@@ -89,6 +92,7 @@ private:
     std::vector<PendingExit> pendingExits;
     std::uint64_t stepNumber = 0; // counts SyncBeforeStep calls
     std::vector<ColliderShape> shapeScratch;
+    std::vector<b2Body*> toPlace; // during the sync
     uint32_t nextSerial = 1;
     bool dispatching = false;
 };
