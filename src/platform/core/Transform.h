@@ -47,6 +47,8 @@ public:
     // The stamp of the latest change to this transform or any of its parents; it rises
     // with every change, so an unchanged value means the world placement is the same.
     std::uint64_t ChainStamp() const;
+    // The stamp of the latest change to this transform alone (its placement or its parent).
+    std::uint64_t ChangeStamp() const { return changedAt; }
 
     glm::vec3 Position() const;
     glm::vec2 Position2D() const { return glm::vec2(Position()); }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/gfx/Camera.h"
+#include "platform/ui/UiChanges.h"
 
 namespace db {
 
@@ -24,9 +25,13 @@ void Canvas::Fields(FieldVisitor& v) {
 // components, so the destructor takes the canvas out as well.
 Canvas::~Canvas() { OnDisable(); }
 
-void Canvas::OnEnable() { Live().push_back(this); }
+void Canvas::OnEnable() {
+    Live().push_back(this);
+    UiChanges::Mark();
+}
 
 void Canvas::OnDisable() {
+    UiChanges::Mark();
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/Fields.h"
+#include "platform/ui/UiChanges.h"
 
 namespace db {
 
@@ -10,6 +11,10 @@ void CanvasGroup::Fields(FieldVisitor& v) {
     Field(v, "blocksRaycasts", blocksRaycasts);
     Field(v, "ignoreParentGroups", ignoreParentGroups);
 }
+
+// The alpha alone does not change what the pointer hits, but blocking does.
+void CanvasGroup::OnEnable() { UiChanges::Mark(); }
+void CanvasGroup::OnDisable() { UiChanges::Mark(); }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
     Effect e;

@@ -16,6 +16,8 @@ public:
     bool ignoreParentGroups = false;
 
     void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The alpha, interactable and blocking state that the groups above an object give it.
     struct Effect {

@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiChanges.h"
 
 namespace db {
 
@@ -174,8 +175,19 @@ void EventSystem::ProcessPointer(const UiInputState& input) {
     pointer.delta = input.pointerPosition - lastPointer;
     pointer.position = input.pointerPosition;
     lastPointer = input.pointerPosition;
-    Graphic* hit = Raycast(input.pointerPosition);
-    GameObject* over = hit ? &hit->GetGameObject() : nullptr;
+    // The element under a still pointer stays the same while the interface does; a press and
+    // a release always look again, so that a click lands on what is there.
+    const UiChanges::Stamp ui = UiChanges::Now();
+    if (!hitKnown || hitScene != Scene::Current() || input.pointerPosition != hitPoint || !(ui == hitStamp) ||
+        input.pointerPressed || input.pointerHeld != pointerWasHeld) {
+        Graphic* hit = Raycast(input.pointerPosition);
+        hitObject = hit ? &hit->GetGameObject() : nullptr;
+        hitKnown = true;
+        hitScene = Scene::Current();
+        hitPoint = input.pointerPosition;
+        hitStamp = ui;
+    }
+    GameObject* over = hitObject;
     SetHovered(over);
 
     if (input.pointerPressed) {

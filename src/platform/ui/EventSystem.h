@@ -5,7 +5,8 @@
 // enter/exit, down, up, click and drag; it moves the selection between selectables with
 // the "Horizontal"/"Vertical" axes (with a repeat delay), sends "Submit" and "Cancel" to
 // the selected object, and delivers select/deselect when the selection changes. Menus keep
-// working while the game is paused: it runs on real (unscaled) time.
+// working while the game is paused: it runs on real (unscaled) time. The hit test is done
+// again only when the pointer moved, went down or up, or the interface changed (UiChanges).
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/UiChanges.h"
 #include "platform/ui/UiEventHandlers.h"
 
 namespace db {
@@ -70,6 +72,13 @@ private:
     void ProcessPointer(const UiInputState& input);
     void ProcessNavigation(const UiInputState& input, float dt);
     void SetHovered(GameObject* object);
+
+    // The last hit test, kept while the pointer and the interface stay as they were.
+    bool hitKnown = false;
+    const Scene* hitScene = nullptr;
+    glm::vec2 hitPoint{0.0f};
+    UiChanges::Stamp hitStamp;
+    GameObject* hitObject = nullptr;
 
     Ref<GameObject> selected;
     Ref<GameObject> hovered;

@@ -4,8 +4,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiChanges.h"
 
 namespace db {
+
+void Graphic::OnEnable() { UiChanges::Mark(); }
+void Graphic::OnDisable() { UiChanges::Mark(); }
 
 void Graphic::Fields(FieldVisitor& v) {
     Field(v, "color", color);

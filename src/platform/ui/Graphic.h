@@ -17,6 +17,8 @@ public:
     bool raycastTarget = true;
 
     void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     const Color& Tint() const { return tint; }
     void SetTint(const Color& t) { tint = t; }

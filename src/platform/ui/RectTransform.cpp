@@ -4,8 +4,14 @@
 
 #include "platform/core/Fields.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiChanges.h"
 
 namespace db {
+
+// A scene torn down without callbacks must not leave the element listed as shown.
+RectTransform::~RectTransform() { UiChanges::Hidden(*this); }
+void RectTransform::OnEnable() { UiChanges::Shown(*this); }
+void RectTransform::OnDisable() { UiChanges::Hidden(*this); }
 
 void RectTransform::Fields(FieldVisitor& v) {
     Field(v, "anchorMin", anchorMin);

@@ -36,7 +36,10 @@ public:
     // Size minus the size of the anchors' span: the plain size when both anchors coincide.
     glm::vec2 sizeDelta{100.0f, 100.0f};
 
+    ~RectTransform() override;
     void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Offsets of the lower-left and upper-right corners from their anchors.
     glm::vec2 OffsetMin() const;

@@ -1,4 +1,5 @@
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiChanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,7 @@ void Slider::UpdateVisuals() {
         handle->anchorMin[axis] = at;
         handle->anchorMax[axis] = at;
     }
+    UiChanges::Mark(); // the handle may have left the pointer or come under it
 }
 
 void Slider::SetFromPointer(const glm::vec2& screenPoint) {

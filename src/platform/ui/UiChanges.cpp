@@ -1,0 +1,47 @@
+#include "platform/ui/UiChanges.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace db::UiChanges {
+
+namespace {
+std::uint64_t marks = 0;
+
+std::vector<const RectTransform*>& ShownElements() {
+    static std::vector<const RectTransform*> shown;
+    return shown;
+}
+} // namespace
+
+Stamp Now() {
+    Stamp s;
+    s.marks = marks;
+    const auto& shown = ShownElements();
+    for (const RectTransform* r : shown) s.transforms = std::max(s.transforms, r->GetTransform().ChangeStamp());
+    s.shown = shown.size();
+    s.screen = Canvas::ScreenSize();
+    return s;
+}
+
+void Mark() { ++marks; }
+
+void Shown(const RectTransform& element) {
+    ++marks;
+    ShownElements().push_back(&element);
+}
+
+void Hidden(const RectTransform& element) {
+    auto& shown = ShownElements();
+    auto it = std::find(shown.begin(), shown.end(), &element);
+    if (it == shown.end()) return;
+    ++marks;
+    *it = shown.back();
+    shown.pop_back();
+}
+
+} // namespace db::UiChanges
