@@ -100,15 +100,17 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     // Age and move first, so that particles born this step start at their origin.
-    glm::vec2 gravity{0.0f, -kGravity * gravityModifier};
+    const glm::vec2 gravityStep = glm::vec2(0.0f, -kGravity * gravityModifier) * dt;
+    // In place; a particle moves down only over the room of those that died before it.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < particles.size(); ++i) {
-        Particle p = particles[i];
+        Particle& p = particles[i];
         p.age += dt;
         if (p.age >= p.lifetime) continue;
-        p.velocity += gravity * dt;
+        p.velocity += gravityStep;
         p.position += p.velocity * dt;
-        particles[kept++] = p;
+        if (kept != i) particles[kept] = p;
+        ++kept;
     }
     particles.resize(kept);
 
