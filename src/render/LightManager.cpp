@@ -79,10 +79,6 @@ void LightManager::Update() {
     for (MaterialSetting& setting : materials) {
         db::Material* m = setting.material.Get();
         if (!m) continue;
-        if (high)
-            m->EnableKeyword("MANYLIGHTS");
-        else
-            m->DisableKeyword("MANYLIGHTS");
         if (setting.placesOf != m->Id()) {
             using Type = db::Material::PropertyType;
             setting.lightsPlace = m->PropertyPlace("_Lights", Type::VectorArray);
@@ -90,6 +86,14 @@ void LightManager::Update() {
             setting.heightPlace = m->PropertyPlace("_NormalizedScreenHeight", Type::Float);
             setting.widthPlace = m->PropertyPlace("_NormalizedScreenWidth", Type::Float);
             setting.placesOf = m->Id();
+            setting.manyLights = -1;
+        }
+        if (setting.manyLights != int(high)) {
+            if (high)
+                m->EnableKeyword("MANYLIGHTS");
+            else
+                m->DisableKeyword("MANYLIGHTS");
+            setting.manyLights = int(high);
         }
         m->SetVectorArrayAt(setting.lightsPlace, rects);
         m->SetFloatAt(setting.maxLightPlace, setting.maxLight);

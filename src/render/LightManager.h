@@ -25,9 +25,11 @@ public:
         void Fields(db::FieldVisitor& v);
 
         // The places of the properties set every update, in the material they were found in
-        // (by its id, which a material copied over it changes).
+        // (by its id, which a material copied over it changes), and the MANYLIGHTS keyword
+        // as last set there (only this manager sets it): -1 before it was.
         std::uint64_t placesOf = 0;
         size_t lightsPlace = 0, maxLightPlace = 0, heightPlace = 0, widthPlace = 0;
+        int manyLights = -1;
     };
 
     static LightManager* instance;
