@@ -49,9 +49,9 @@ void WigglingSpriteManager::Update() {
     if (speed > 0.0f) {
         int period = CullingPeriod(speed);
         if (period != 0) {
-            int64_t slot = frame % period;
-            for (size_t i = 0; i < optimList.size(); ++i)
-                if (static_cast<int64_t>(i) % period == slot) optimList[i]->SetVisibility();
+            // This frame's slice: every period-th sprite from the frame's slot on.
+            for (size_t i = static_cast<size_t>(frame % period); i < optimList.size(); i += static_cast<size_t>(period))
+                optimList[i]->SetVisibility();
         }
     }
     int frequency = std::max(1, updateFrequency);
