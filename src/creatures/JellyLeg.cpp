@@ -88,6 +88,10 @@ void JellyLeg::OnTriggerStay(db::Collider& other) {
     }
 }
 
+void JellyLeg::ShowMaterial(db::Material* material) {
+    if (sr && (sr->HasOwnMaterial() || sr->SharedMaterial() != material)) sr->SetSharedMaterial(material);
+}
+
 void JellyLeg::Update() {
     const db::Time& time = GetScene().GetTime();
     const float frame = time.DeltaTime();
@@ -132,7 +136,7 @@ void JellyLeg::Update() {
         flashFrame = PlayerSettings::ReduceFlashes() ? PlayerSettings::SlowFlickerLit(GetScene().GetTime().GameTime())
                                                      : !flashFrame;
         db::Material* flash = ColorHandler::instance ? ColorHandler::instance->flashMaterial.Get() : nullptr;
-        if (sr) sr->SetSharedMaterial(flashFrame && flash ? flash : originalMaterial);
+        ShowMaterial(flashFrame && flash ? flash : originalMaterial);
         if (rb) rb->SetVelocity(glm::vec2(0.0f));
     } else {
         if (lightSource) {
@@ -141,7 +145,7 @@ void JellyLeg::Update() {
             lightSource->SetEnabled(high);
             lightSource->intensity = startIntensity;
         }
-        if (sr) sr->SetSharedMaterial(originalMaterial);
+        ShowMaterial(originalMaterial);
     }
     if (lightSource) lightSource->range = lightSource->intensity / 25.0f;
     if (rb) rb->SetVelocity(db::ClampMagnitude(rb->Velocity(), bounceStrength));

@@ -50,6 +50,9 @@ public:
     glm::vec2 speed{1.0f, 1.0f};
 
 private:
+    // Sets the sprite's shared material unless it shows that one already: setting it binds
+    // the material by name, a library look-up, and legs set theirs every frame.
+    void ShowMaterial(db::Material* material);
     db::Rigidbody2D* rb = nullptr;
     DamageTrigger* dt = nullptr;
     LightTest* lightSource = nullptr;
