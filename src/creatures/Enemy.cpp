@@ -68,7 +68,7 @@ void Enemy::SetFlip(bool flipped) {
 
 void Enemy::LateUpdate() {
     db::Transform& t = GetTransform();
-    t.SetRotation(db::RotationZ(t.EulerAngles().z));
+    t.SetRotation(db::RotationZ(db::ToEulerZ(t.Rotation())));
     if (!dead || dynamic_cast<const Frog*>(this)) return;
     const glm::vec3 p = t.Position();
     const float floor = Boss::SeaFloor(p.x);

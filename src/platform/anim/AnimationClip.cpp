@@ -122,10 +122,12 @@ const Sprite* AnimationClip::FrameAt(float time) const {
 }
 
 void AnimationClip::Evaluate(float time, ClipSample& out) const {
-    float length = Length();
-    float t = loop && length > 0.0f ? LoopTime(std::max(time, 0.0f), length) : std::min(time, length);
     out.sprite = FrameAt(time);
     out.values.resize(curves.size());
+    // Most clips are frames alone: the curves' time is worked out only for curves.
+    if (curves.empty()) return;
+    float length = Length();
+    float t = loop && length > 0.0f ? LoopTime(std::max(time, 0.0f), length) : std::min(time, length);
     for (std::size_t i = 0; i < curves.size(); ++i) out.values[i] = curves[i].curve.Evaluate(t);
 }
 

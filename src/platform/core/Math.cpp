@@ -48,6 +48,13 @@ glm::quat FromEuler(const glm::vec3& degrees) {
     return qy * qx * qz;
 }
 
+namespace {
+float WrapDegrees(float radians) {
+    float d = std::fmod(radians * kRad2Deg, 360.0f);
+    return d < 0.0f ? d + 360.0f : d;
+}
+} // namespace
+
 glm::vec3 ToEuler(const glm::quat& q) {
     // Inverse of FromEuler (y * x * z), returned in 0..360 like authoring tools show it.
     glm::mat3 m = glm::mat3_cast(q);
@@ -61,11 +68,14 @@ glm::vec3 ToEuler(const glm::quat& q) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    auto wrap = [](float rad) {
-        float d = std::fmod(rad * kRad2Deg, 360.0f);
-        return d < 0.0f ? d + 360.0f : d;
-    };
-    return {wrap(x), wrap(y), wrap(z)};
+    return {WrapDegrees(x), WrapDegrees(y), WrapDegrees(z)};
+}
+
+float ToEulerZ(const glm::quat& q) {
+    // ToEuler's z alone, by the same steps.
+    glm::mat3 m = glm::mat3_cast(q);
+    float sx = Clamp(-m[2][1], -1.0f, 1.0f);
+    return WrapDegrees(std::fabs(sx) < 0.9999f ? std::atan2(m[0][1], m[1][1]) : 0.0f);
 }
 
 glm::quat LookRotation2D(const glm::vec2& direction) {

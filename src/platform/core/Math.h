@@ -72,6 +72,8 @@ glm::quat RotationZ(float degrees);
 // Euler angles in degrees (applied z, then x, then y, as authoring tools do) and back.
 glm::quat FromEuler(const glm::vec3& degrees);
 glm::vec3 ToEuler(const glm::quat& q);
+// ToEuler(q).z, the same value, without the other two angles (the 2D turn is asked for often).
+float ToEulerZ(const glm::quat& q);
 // Rotation that turns +x into the given direction about z (identity for a zero direction).
 glm::quat LookRotation2D(const glm::vec2& direction);
 

@@ -133,6 +133,17 @@ TEST(Math, EulerRoundTrip) {
     EXPECT_NEAR(e.z, 30, 1e-3f);
 }
 
+TEST(Math, TheTurnAboutZAloneIsWhatTheFullEulerAnglesGive) {
+    // Plain turns, turns of each sign past a half turn, tilted ones and the two straight up
+    // or down (where the full conversion gives z no part).
+    const glm::vec3 angles[] = {{0, 0, 0},   {0, 0, 30},  {0, 0, -45.5f}, {0, 0, 181},   {0, 0, 359.9f},
+                                {10, 20, 30}, {-5, 0, 12}, {89.9f, 0, 40}, {90, 10, 20}, {-90, 0, 70}};
+    for (const glm::vec3& a : angles) {
+        const glm::quat q = db::FromEuler(a);
+        EXPECT_EQ(db::ToEulerZ(q), db::ToEuler(q).z) << a.x << " " << a.y << " " << a.z;
+    }
+}
+
 TEST(Math, LookRotation2DTurnsXOntoTheDirection) {
     glm::vec3 x = db::LookRotation2D({0, 2}) * glm::vec3(1, 0, 0);
     EXPECT_NEAR(x.x, 0, 1e-5f);
