@@ -325,6 +325,7 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const std::vector<ColliderShape>
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& b) {
     if (b.body->GetType() != b2_dynamicBody) return;
+    PlaceIfPending(*b.body);
     // The body weighs `mass` whatever its shapes; their layout still gives the inertia.
     b.body->ResetMassData();
     b2MassData md;
@@ -355,6 +356,7 @@ void PhysicsWorld::SyncBeforeStep() {
         }
         b2BodyType type = ToBox2D(b->bodyType);
         if (body->GetType() != type) {
+            PlaceIfPending(*body);
             body->SetType(type);
             ApplyMass(*b);
         }
@@ -399,21 +401,24 @@ void PhysicsWorld::SyncBeforeStep() {
             RebuildFixtures(*c, shapeScratch);
     }
     // Each body that moved or was reshaped is placed once, after all of its fixtures changed:
-    // that moves their boxes in the broad phase. Every area is a sensor and bodies never turn
-    // by themselves (no contact pushes them), so placing a body before or after its mass is
-    // worked out again leaves it in the same state.
-    for (b2Body* body : toPlace) {
-        auto* b = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
-        if (b)
-            body->SetTransform(b2Vec2(b->framePosition.x, b->framePosition.y), b->frameAngle);
-        else
-            body->SetTransform(body->GetPosition(), body->GetAngle());
-    }
+    // that moves their boxes in the broad phase.
+    for (b2Body* body : toPlace) Place(*body);
     toPlace.clear();
 }
 
 void PhysicsWorld::PlaceAfterSync(b2Body& body) {
     if (std::find(toPlace.begin(), toPlace.end(), &body) == toPlace.end()) toPlace.push_back(&body);
+}
+
+void PhysicsWorld::PlaceIfPending(b2Body& body) {
+    if (std::find(toPlace.begin(), toPlace.end(), &body) != toPlace.end()) Place(body);
+}
+
+void PhysicsWorld::Place(b2Body& body) {
+    if (const auto* b = reinterpret_cast<const Rigidbody2D*>(body.GetUserData().pointer))
+        body.SetTransform(b2Vec2(b->framePosition.x, b->framePosition.y), b->frameAngle);
+    else
+        body.SetTransform(body.GetPosition(), body.GetAngle());
 }
 
 void PhysicsWorld::WriteBackAfterStep() {

@@ -72,6 +72,12 @@ private:
     void SyncBeforeStep();
     // Marks the body to be placed (its fixtures' boxes moved) once at the end of the sync.
     void PlaceAfterSync(b2Body& body);
+    // A body's mass and type are worked out where it stands (its centre of mass, and with it a
+    // turning body's velocity, moves with the placement): one waiting to be placed is placed
+    // before them, as it was when bodies were placed at once, and again at the end, the same.
+    void PlaceIfPending(b2Body& body);
+    // Where the sync found it: a rigid body's frame placement, an area's own body where it is.
+    static void Place(b2Body& body);
     void WriteBackAfterStep();
     void FindOverlaps();
     void Dispatch(Scene& scene);

@@ -3,6 +3,7 @@
 // order of events; callbacks that switch areas off in the middle of the delivery.
 #include <algorithm>
 
+#include "platform/core/Math.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/PolygonCollider2D.h"
 
@@ -209,6 +210,51 @@ TEST_F(PhysicsTest, StandingAreaJoinsTheBodyItsHolderIsMovedUnder) {
     holder.SetParent(&carrier, false);
     Step();
     EXPECT_EQ(area.AttachedRigidbody(), carrier.GetComponent<db::Rigidbody2D>());
+}
+
+// Bodies are placed in Box2D once per step, after every change to their areas: an area that
+// changes shape in the step its body is moved, or that a turning holder swings round, must
+// meet what its new shape and place reach in that very step.
+TEST_F(PhysicsTest, AreasMeetWhatTheyReachInTheStepTheirShapeOrPlaceChanged) {
+    struct Case {
+        const char* what;
+        bool standing; // no body: the area has one of its own
+        float radius;  // after the change
+        glm::vec2 moveTo;
+        float holderTurn; // degrees
+    };
+    const Case cases[] = {
+        {"a body moved and its area grown", false, 0.9f, {3.0f, 0.0f}, 0.0f},
+        {"a body moved and its area shrunk", false, 0.2f, {2.85f, 0.0f}, 0.0f},
+        {"a standing area grown", true, 1.95f, {0.0f, 0.0f}, 0.0f},
+        {"a standing area swung round by its holder", true, 0.3f, {0.0f, 0.0f}, 180.0f},
+    };
+    for (const Case& c : cases) {
+        db::Scene local;
+        db::PhysicsWorld physics;
+        local.AddSystem(physics);
+        db::GameObject& holder = local.CreateObject("holder");
+        db::GameObject& mover = local.CreateObject("mover", &holder);
+        if (!c.standing) mover.AddComponent<db::Rigidbody2D>().gravityScale = 0.0f;
+        auto& area = mover.AddComponent<db::CircleCollider2D>();
+        area.isTrigger = true;
+        area.radius = 0.3f;
+        area.offset = {1.0f, 0.0f};
+        db::GameObject& probe = local.CreateObject("probe");
+        probe.GetTransform().SetPosition2D({c.standing ? -1.0f : 4.0f, 0.0f});
+        probe.AddComponent<db::Rigidbody2D>().gravityScale = 0.0f;
+        auto& target = probe.AddComponent<db::CircleCollider2D>();
+        target.isTrigger = true;
+        target.radius = 0.1f;
+        const float dt = local.GetTime().FixedDeltaTime();
+        local.Frame(dt);
+        ASSERT_FALSE(physics.IsTouching(area, target)) << c.what;
+        area.radius = c.radius;
+        mover.GetTransform().SetPosition2D(c.moveTo);
+        holder.GetTransform().SetLocalRotation(db::RotationZ(c.holderTurn));
+        local.Frame(dt);
+        EXPECT_TRUE(physics.IsTouching(area, target)) << c.what;
+    }
 }
 
 TEST_F(PhysicsTest, SwitchingBodyTypeKeepsTheOverlapGoing) {
