@@ -131,10 +131,13 @@ void AnimationClip::Evaluate(float time, ClipSample& out) const {
     for (std::size_t i = 0; i < curves.size(); ++i) out.values[i] = curves[i].curve.Evaluate(t);
 }
 
-void AnimationClip::Apply(GameObject& root, const ClipSample& sample, float weight) const {
-    if (sample.sprite && weight >= 0.5f)
-        if (GameObject* o = Target(root, spritePath))
+void AnimationClip::Apply(GameObject& root, const ClipSample& sample, float weight, SpriteRenderer* rootSprite) const {
+    if (sample.sprite && weight >= 0.5f) {
+        if (rootSprite && spritePath.empty())
+            rootSprite->SetSprite(sample.sprite);
+        else if (GameObject* o = Target(root, spritePath))
             if (auto* r = o->GetComponent<SpriteRenderer>()) r->SetSprite(sample.sprite);
+    }
     for (std::size_t i = 0; i < curves.size() && i < sample.values.size(); ++i) {
         GameObject* o = Target(root, curves[i].path);
         if (!o) continue;

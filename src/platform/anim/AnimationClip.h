@@ -14,6 +14,7 @@ namespace db {
 
 class GameObject;
 class Sprite;
+class SpriteRenderer;
 
 enum class ClipProperty {
     PositionX, PositionY, PositionZ, RotationZ, ScaleX, ScaleY, ScaleZ, ColorR, ColorG, ColorB, ColorA
@@ -52,7 +53,9 @@ public:
     // Reads the curves at `time`; `Apply` writes a sample, blending `weight` of it over
     // what the object shows (1 writes it as it is).
     void Evaluate(float time, ClipSample& out) const;
-    void Apply(GameObject& root, const ClipSample& sample, float weight) const;
+    // `rootSprite`, when given, is the root's sprite renderer, found by a caller that applies
+    // samples to the same root every frame (components stay on their object for life).
+    void Apply(GameObject& root, const ClipSample& sample, float weight, SpriteRenderer* rootSprite = nullptr) const;
     // Gives `sample` room for the curves and the sprite renderer the frames go to on
     // `root` room for the longest frame name, so that playing the clip takes no heap.
     void Reserve(GameObject& root, ClipSample& sample) const;

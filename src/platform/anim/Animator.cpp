@@ -5,6 +5,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/gfx/SpriteRenderer.h"
 
 namespace db {
 
@@ -188,7 +189,7 @@ void Animator::SampleNow() {
     if (next < 0) {
         if (from) {
             from->Evaluate(currentTime, fromSample);
-            from->Apply(root, fromSample, 1.0f);
+            from->Apply(root, fromSample, 1.0f, SpriteFor(*from));
         }
         return;
     }
@@ -197,12 +198,17 @@ void Animator::SampleNow() {
     float w = fadeDuration > 0.0f ? std::min(fadeElapsed / fadeDuration, 1.0f) : 1.0f;
     if (from) {
         from->Evaluate(currentTime, fromSample);
-        from->Apply(root, fromSample, 1.0f);
+        from->Apply(root, fromSample, 1.0f, SpriteFor(*from));
     }
     if (to) {
         to->Evaluate(nextTime, toSample);
-        to->Apply(root, toSample, w);
+        to->Apply(root, toSample, w, SpriteFor(*to));
     }
+}
+
+SpriteRenderer* Animator::SpriteFor(const AnimationClip& clip) {
+    if (!sprite && !clip.frames.empty() && clip.spritePath.empty()) sprite = GetComponent<SpriteRenderer>();
+    return sprite;
 }
 
 void Animator::Update() { Advance(GetScene().GetTime().DeltaTime()); }

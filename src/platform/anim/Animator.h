@@ -68,6 +68,9 @@ private:
     float fadeDuration = 0.0f;
     float fadeElapsed = 0.0f;
     ClipSample fromSample, toSample;
+    // The sprite renderer on this object for a clip of frames, found once it is there.
+    SpriteRenderer* SpriteFor(const AnimationClip& clip);
+    SpriteRenderer* sprite = nullptr;
 };
 
 } // namespace db

@@ -90,6 +90,16 @@ TEST_F(AnimatorFixture, StartsInTheDefaultStateAndShowsItsFrames) {
     EXPECT_EQ(sprite->GetSprite(), frames.f[0]);
 }
 
+TEST_F(AnimatorFixture, ASpriteRendererAddedAfterTheAnimatorStartedShowsItsFrames) {
+    GameObject& late = scene.CreateObject("Late");
+    Animator& a = late.AddComponent<Animator>();
+    a.SetController(&AnimatorControllers::Add(AnimatorControllers::Parse("test", kSwimmer, "test.json")));
+    a.Advance(0.3f); // no renderer to show frame 1 on
+    SpriteRenderer& r = late.AddComponent<SpriteRenderer>();
+    a.Advance(0.25f); // 4 fps: frame 2 at 0.55 s
+    EXPECT_EQ(r.GetSprite(), frames.f[2]);
+}
+
 TEST_F(AnimatorFixture, ATriggerFiresOnceAndIsConsumed) {
     Use(kSwimmer);
     animator->SetTrigger("Boost");
