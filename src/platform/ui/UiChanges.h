@@ -8,6 +8,7 @@
 // field of a shown element (anchors, pivot, offsets, size, raycast target, a canvas group's
 // blocking, a canvas's order or scaling) calls Mark, as the slider does when it moves its
 // handle.
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/vec2.hpp>
