@@ -32,7 +32,8 @@ void Mark() { ++marks; }
 
 void Shown(const RectTransform& element) {
     ++marks;
-    ShownElements().push_back(&element);
+    auto& shown = ShownElements();
+    if (std::find(shown.begin(), shown.end(), &element) == shown.end()) shown.push_back(&element);
 }
 
 void Hidden(const RectTransform& element) {
