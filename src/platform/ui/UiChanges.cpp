@@ -13,7 +13,12 @@ namespace {
 std::uint64_t marks = 0;
 
 std::vector<const RectTransform*>& ShownElements() {
-    static std::vector<const RectTransform*> shown;
+    // Room for every element of the game's interface, so that showing one does not allocate.
+    static std::vector<const RectTransform*> shown = [] {
+        std::vector<const RectTransform*> v;
+        v.reserve(512);
+        return v;
+    }();
     return shown;
 }
 } // namespace
