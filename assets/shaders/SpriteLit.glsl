@@ -39,6 +39,15 @@
 //@default _Lights -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0 -1000 0 0 0
 //@default _SurfaceHeight 2
 
+// The view is flat (w is 1 at every vertex), so the values need no perspective correction:
+// llvmpipe interpolates them with fewer steps per block of pixels without it. GLSL ES has
+// no such qualifier.
+#ifdef GL_ES
+#define FLAT_VIEW
+#else
+#define FLAT_VIEW noperspective
+#endif
+
 #ifdef VERTEX
 #ifdef MANYLIGHTS
 #define LIGHT_COUNT 16
@@ -53,6 +62,7 @@ uniform float _NormalizedScreenHeight;
 uniform float _GlobalBrightness;
 uniform float _LitFactor;
 uniform float _Flash;
+uniform vec4 _ScreenParams;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -61,12 +71,13 @@ layout(location = 4) in vec2 aInRect;
 layout(location = 5) in vec2 aParams;
 layout(location = 6) in vec4 aMaterial0; // _OverlayColor
 layout(location = 7) in vec4 aMaterial1; // _Ambient, _Lighting, _Additive
-out vec2 vUV;
-out vec4 vScale;  // times the texel
-out vec3 vOffset; // times the texel's alpha: the veil (and the flash)
+FLAT_VIEW out vec2 vUV;
+FLAT_VIEW out vec4 vScale;  // times the texel
+FLAT_VIEW out vec3 vOffset; // times the texel's alpha: the veil (and the flash)
+FLAT_VIEW out float vDither; // the dither's phase: linear in the pixel's position, so interpolated exactly
 #ifdef SURFACE
-out vec3 vDay;    // times the texel above the water line
-out vec3 vFlash;  // times the texel's alpha, above and below
+FLAT_VIEW out vec3 vDay;    // times the texel above the water line
+FLAT_VIEW out vec3 vFlash;  // times the texel's alpha, above and below
 #endif
 
 float LightAt(vec2 viewport) {
@@ -99,6 +110,9 @@ void main() {
     albedo *= 1.0 - see;
 #endif
     vec2 viewport = gl_Position.xy / gl_Position.w * 0.5 + 0.5;
+    // Worked out here rather than from gl_FragCoord per pixel: under llvmpipe the pixel's
+    // position cost more than the dither's own arithmetic.
+    vDither = dot(viewport * _ScreenParams.xy, vec2(0.06711056, 0.00583715));
     vec4 overlay = aMaterial0;
     float veil = clamp(overlay.a, 0.0, 1.0);
     float light = mix(1.0, LightAt(viewport), aMaterial1.y);
@@ -120,18 +134,19 @@ uniform sampler2D _MainTex;
 uniform vec4 _ScreenParams;
 uniform float _SurfaceHeight;
 #endif
-in vec2 vUV;
-in vec4 vScale;
-in vec3 vOffset;
+FLAT_VIEW in vec2 vUV;
+FLAT_VIEW in vec4 vScale;
+FLAT_VIEW in vec3 vOffset;
+FLAT_VIEW in float vDither;
 #ifdef SURFACE
-in vec3 vDay;
-in vec3 vFlash;
+FLAT_VIEW in vec3 vDay;
+FLAT_VIEW in vec3 vFlash;
 #endif
 layout(location = 0) out vec4 fragColor;
 
 float Dither() {
     // Interleaved gradient noise: cheap, and even enough not to show a pattern.
-    return (fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5) / 255.0;
+    return (fract(52.9829189 * fract(vDither)) - 0.5) / 255.0;
 }
 
 void main() {
