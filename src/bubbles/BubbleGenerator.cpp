@@ -65,19 +65,13 @@ void BubbleGenerator::FillReserves() {
     bigParticleReserve.Fill(scene, bigBubbleParticleTemplate, reserveBigParticles);
     // Every list a bubble or burst can be on takes room for its whole reserve now, so the
     // busiest moment does not grow one the first time it comes.
-    auto room = [](std::vector<Bubble*>& active, std::vector<Bubble*>& inactive, int count) {
-        const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
-        active.reserve(std::max(active.capacity(), n));
-        inactive.reserve(std::max(inactive.capacity(), n));
-    };
-    room(activeBubbles, nonActiveBubbles, reserveBubbles);
-    room(activeBigBubbles, nonActiveBigBubbles, reserveBigBubbles);
-    room(activePoisonBubbles, nonActivePoisonBubbles, reservePoisonBubbles);
-    room(activeBigPoisonBubbles, nonActiveBigPoisonBubbles, reserveBigPoisonBubbles);
-    nonActiveSmallParticles.reserve(static_cast<std::size_t>(std::max(reserveSmallParticles, 0)));
-    nonActiveBigParticles.reserve(static_cast<std::size_t>(std::max(reserveBigParticles, 0)));
-    restarting.reserve(static_cast<std::size_t>(
-        std::max(reserveBubbles + reserveBigBubbles + reservePoisonBubbles + reserveBigPoisonBubbles, 0)));
+    db::ReserveRoom(reserveBubbles, activeBubbles, nonActiveBubbles);
+    db::ReserveRoom(reserveBigBubbles, activeBigBubbles, nonActiveBigBubbles);
+    db::ReserveRoom(reservePoisonBubbles, activePoisonBubbles, nonActivePoisonBubbles);
+    db::ReserveRoom(reserveBigPoisonBubbles, activeBigPoisonBubbles, nonActiveBigPoisonBubbles);
+    db::ReserveRoom(reserveSmallParticles, nonActiveSmallParticles);
+    db::ReserveRoom(reserveBigParticles, nonActiveBigParticles);
+    db::ReserveRoom(reserveBubbles + reserveBigBubbles + reservePoisonBubbles + reserveBigPoisonBubbles, restarting);
 }
 
 void BubbleGenerator::Awake() {

@@ -86,20 +86,15 @@ void ProgressionHandler::FillReserves() {
     legReserve.Fill(scene, legTemplate, reserveLegs);
     // Every list a creature can be on takes room for the whole reserve now, so the busiest
     // wave does not grow one the first time it is reached.
-    auto room = [](auto& active, auto& inactive, int count) {
-        const size_t n = static_cast<size_t>(std::max(count, 0));
-        active.reserve(std::max(active.capacity(), n));
-        inactive.reserve(std::max(inactive.capacity(), n));
-    };
-    room(activeJellies, nonActiveJellies, reserveJellies);
-    room(activePoisonJellies, nonActivePoisonJellies, reservePoisonJellies);
-    room(activeFrogs, nonActiveFrogs, reserveFrogs);
-    room(activeHeads, nonActiveHeads, reserveHeads);
-    room(activeLegs, nonActiveLegs, reserveLegs);
-    activeEnemies.reserve(static_cast<size_t>(std::max(reserveJellies + reservePoisonJellies + reserveFrogs, 0)));
-    jelliesToClear.reserve(static_cast<size_t>(std::max(reserveJellies + reservePoisonJellies, 0)));
-    legsToClear.reserve(static_cast<size_t>(std::max(reserveLegs, 0)));
-    frogsToClear.reserve(static_cast<size_t>(std::max(reserveFrogs, 0)));
+    db::ReserveRoom(reserveJellies, activeJellies, nonActiveJellies);
+    db::ReserveRoom(reservePoisonJellies, activePoisonJellies, nonActivePoisonJellies);
+    db::ReserveRoom(reserveFrogs, activeFrogs, nonActiveFrogs);
+    db::ReserveRoom(reserveHeads, activeHeads, nonActiveHeads);
+    db::ReserveRoom(reserveLegs, activeLegs, nonActiveLegs);
+    db::ReserveRoom(reserveJellies + reservePoisonJellies + reserveFrogs, activeEnemies);
+    db::ReserveRoom(reserveJellies + reservePoisonJellies, jelliesToClear);
+    db::ReserveRoom(reserveLegs, legsToClear);
+    db::ReserveRoom(reserveFrogs, frogsToClear);
     // A leg that touches a polyp sticks to it as its child until the pool takes it back:
     // every polyp takes room for all the legs.
     std::vector<PolypStopper*> polyps;

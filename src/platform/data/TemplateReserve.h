@@ -5,6 +5,7 @@
 // by WakeOne (Awake and OnEnable at the scene's root, then deactivated), so that neither
 // building nor waking falls in a busy frame. A taken one is active at the root, as a fresh
 // instance of the template would be; when the reserve is empty, Take makes a fresh instance.
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -40,5 +41,13 @@ private:
     std::size_t next = 0;       // the next to take
     std::size_t woken = 0;      // entries before this one are awake at the root
 };
+
+// Room in each of a pool's lists for `count` members (a negative count, a data fault, is
+// none), so that the lists never grow in play; room already there is kept.
+template <class... Lists>
+void ReserveRoom(int count, Lists&... lists) {
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+    (lists.reserve(std::max(lists.capacity(), n)), ...);
+}
 
 } // namespace db
