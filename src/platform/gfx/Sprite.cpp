@@ -116,10 +116,10 @@ const Sprite* Sprites::Find(std::string_view name) {
     return it == lib.sprites.end() ? nullptr : it->second.get();
 }
 
-void Sprites::PrefetchPages() {
+void Sprites::ReadPagesAhead() {
     Library& lib = Lib();
     if (!lib.atlasRead) ReadAtlas(lib);
-    for (const auto& page : lib.pages) page->Prefetch();
+    Texture::ReadAhead(lib.pages, 2);
 }
 
 const Sprite& Sprites::Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,

@@ -1,6 +1,7 @@
 #include "platform/gfx/Texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <SDL.h>
@@ -50,6 +51,30 @@ void Texture::Prefetch() const {
     if (!pixels.empty() || handle || failed || file.empty() || reading.valid()) return;
     reading = std::async(std::launch::async, &Texture::Decode, file);
 #endif
+}
+
+bool Texture::Settled() const {
+    return file.empty() || failed || (handle && handleGeneration == contextGeneration);
+}
+
+void Texture::ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atOnce) {
+    int onTheirWay = 0;
+    bool uploaded = false;
+    for (const auto& page : pages) {
+        if (page->Settled() || !page->Reading()) continue;
+        if (!uploaded && page->reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            page->GLHandle();
+            uploaded = true;
+        } else {
+            ++onTheirWay;
+        }
+    }
+    for (const auto& page : pages) {
+        if (onTheirWay >= atOnce) break;
+        if (page->Settled() || page->Reading()) continue;
+        page->Prefetch();
+        ++onTheirWay;
+    }
 }
 
 bool Texture::LoadPixels() const {

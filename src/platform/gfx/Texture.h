@@ -4,6 +4,8 @@
 // texture sizes are usable headless.
 #include <cstdint>
 #include <future>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,15 @@ public:
     // ready instead of reading them then; nothing to do when they are there or on their
     // way. (The browser build has no threads and reads them when first drawn.)
     void Prefetch() const;
+    // One step of reading `pages` ahead while play goes on, for a frame: the first page whose
+    // read has finished is uploaded, and reads start until `atOnce` are on their way. No
+    // page's first draw then waits for its file, and no more than `atOnce` decoded pages
+    // wait in memory beside what GL holds of the others.
+    static void ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atOnce);
+    // Whether the pixels are on their way from another thread and not yet taken.
+    bool Reading() const { return reading.valid(); }
+    // On the current context, or never to be: made from memory, or its file failed.
+    bool Settled() const;
     // Forgets the GL texture (the context is going away); it is made again when drawn.
     void ReleaseGL() const;
     // Whether a texel in the rectangle of texture coordinates (0..1, as drawn, with the

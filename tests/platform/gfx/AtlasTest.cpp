@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <stb_image_write.h>
 
@@ -92,6 +96,34 @@ TEST_F(Atlas, PagesReadAheadDrawAsPagesReadWhenDrawn) {
         r.SetSprite(nullptr);
     }
     Sprites::Add("test/page", nullptr, {0, 0, 2, 2}, {0.5f, 0.5f}, 2.0f); // its pages are gone
+    std::filesystem::remove(file);
+}
+
+// Pages read ahead while play goes on: never more than two on their way at once, one
+// uploaded a frame, and every page, a missing one too, done with in the end.
+TEST_F(Atlas, PagesReadAheadTwoAtATimeAndAreUploadedOneAFrame) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("db_ahead_" + std::to_string(::getpid()) + ".png");
+    const std::uint8_t rgba[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, 4, rgba, 8));
+    std::vector<std::unique_ptr<Texture>> pages;
+    for (int i = 0; i < 5; ++i) pages.push_back(std::make_unique<Texture>(file.string(), glm::ivec2(2, 2)));
+    pages.push_back(std::make_unique<Texture>(file.string() + ".missing", glm::ivec2(2, 2)));
+    LogCapture log;
+    int frames = 0;
+    auto settled = [&] { return std::count_if(pages.begin(), pages.end(), [](auto& p) { return p->Settled(); }); };
+    while (settled() < static_cast<long>(pages.size()) && frames < 10000) {
+        const long before = settled();
+        Texture::ReadAhead(pages, 2);
+        ++frames;
+        EXPECT_LE(std::count_if(pages.begin(), pages.end(), [](auto& p) { return p->Reading(); }), 2);
+        EXPECT_LE(settled() - before, 1) << "one upload a frame";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(settled(), static_cast<long>(pages.size()));
+    EXPECT_GE(frames, static_cast<int>(pages.size()));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the missing page says so";
+    for (int i = 0; i < 5; ++i) EXPECT_NE(pages[static_cast<size_t>(i)]->GLHandle(), 0u);
     std::filesystem::remove(file);
 }
 
