@@ -53,6 +53,12 @@ fi
 echo
 echo "== memory: peak resident memory of a playthrough (target: <= 150 MB)"
 echo "largest over the seeds: $(sort -n "$WORK/rss" | tail -1 | awk '{ printf "%.1f", $1 / 1024 }') MB"
+# A windowed run holds the textures too; under llvmpipe GL's copies are the process's own
+# memory (on a GPU they would be the card's). 600 frames reach the dive with every page up.
+rm -rf "$WORK/store"
+/usr/bin/time -f %M -o "$WORK/time" "$GAME" --autopilot --seed 1 --frames 600 --size 1280x720 \
+    --store "$WORK/store" >/dev/null 2>&1 || echo "windowed run: exit status $?"
+echo "windowed (offscreen, llvmpipe), seed 1, the first 600 frames at 1280x720: $(awk -v k="$(cat "$WORK/time")" 'BEGIN { printf "%.1f", k / 1024 }') MB"
 
 echo
 echo "== worst frame (target: <= 0.5 ms), allocations after two waves (target: 0 per frame), busiest frame: seed 1"
