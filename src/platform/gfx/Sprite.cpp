@@ -116,10 +116,10 @@ const Sprite* Sprites::Find(std::string_view name) {
     return it == lib.sprites.end() ? nullptr : it->second.get();
 }
 
-void Sprites::ReadPagesAhead() {
+bool Sprites::ReadPagesAhead() {
     Library& lib = Lib();
     if (!lib.atlasRead) ReadAtlas(lib);
-    Texture::ReadAhead(lib.pages, 2);
+    return Texture::ReadAhead(lib.pages, 2);
 }
 
 const Sprite& Sprites::Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,

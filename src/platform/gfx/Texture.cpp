@@ -57,7 +57,7 @@ bool Texture::Settled() const {
     return file.empty() || failed || (handle && handleGeneration == contextGeneration);
 }
 
-void Texture::ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atOnce) {
+bool Texture::ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atOnce) {
     int onTheirWay = 0;
     bool uploaded = false;
     for (const auto& page : pages) {
@@ -69,12 +69,15 @@ void Texture::ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atO
             ++onTheirWay;
         }
     }
+    bool left = false;
     for (const auto& page : pages) {
-        if (onTheirWay >= atOnce) break;
-        if (page->Settled() || page->Reading()) continue;
+        if (page->Settled()) continue;
+        left = true;
+        if (onTheirWay >= atOnce || page->Reading()) continue;
         page->Prefetch();
         ++onTheirWay;
     }
+    return left;
 }
 
 bool Texture::LoadPixels() const {
