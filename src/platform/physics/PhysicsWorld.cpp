@@ -50,6 +50,18 @@ bool SameShapes(const std::vector<ColliderShape>& a, const std::vector<ColliderS
     return true;
 }
 
+// Whether the body's angle moves nothing in Box2D: no spin, and every piece an area circle on
+// the body's centre, whose box and overlaps are the same at any angle. Solid pieces could
+// be set spinning by what they push against.
+bool TurnMovesNothing(const b2Body& body) {
+    if (body.GetAngularVelocity() != 0.0f || body.GetLocalCenter() != b2Vec2_zero) return false;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        if (!f->IsSensor() || f->GetType() != b2Shape::e_circle) return false;
+        if (static_cast<const b2CircleShape*>(f->GetShape())->m_p != b2Vec2_zero) return false;
+    }
+    return true;
+}
+
 b2BodyType ToBox2D(BodyType type) {
     return type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
 }
@@ -211,6 +223,7 @@ void PhysicsWorld::CreateBody(Rigidbody2D& b) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body = world->CreateBody(&def);
     b.placed = true;
+    b.turnHeld = false;
     ApplyMass(b);
 }
 
@@ -349,7 +362,11 @@ void PhysicsWorld::SyncBeforeStep() {
         Placement(b->stepMatrix, position, angle);
         if (!b->placed || glm::length(position - b->framePosition) > kPlaceTolerance ||
             std::fabs(angle - b->frameAngle) > kPlaceTolerance) {
-            PlaceAfterSync(*body);
+            // Gameplay turns creatures every frame; most of them are a circle on their centre.
+            if (b->placed && position == b->framePosition && TurnMovesNothing(*body))
+                b->turnHeld = true;
+            else
+                PlaceAfterSync(*body);
             b->framePosition = position;
             b->frameAngle = angle;
             b->placed = true;
@@ -364,6 +381,7 @@ void PhysicsWorld::SyncBeforeStep() {
         if (body->GetLinearDamping() != b->drag) body->SetLinearDamping(b->drag);
         if (type == b2_dynamicBody && body->GetMass() != (b->mass > 0.0f ? b->mass : 1.0f)) ApplyMass(*b);
     }
+    bool solid = false;
     for (Collider* c : colliders) {
         if (c->attached) {
             // Reparenting may have moved the area under another body, or under one at all.
@@ -399,7 +417,11 @@ void PhysicsWorld::SyncBeforeStep() {
         c->BuildShapes(toBody, shapeScratch);
         if (!SameShapes(shapeScratch, c->builtShapes) || c->isTrigger != c->builtTrigger)
             RebuildFixtures(*c, shapeScratch);
+        solid = solid || (!c->builtTrigger && !c->fixtures.empty());
     }
+    // Continuous collision only stops solid pieces tunnelling through others; it has nothing to
+    // do in a world of areas alone, where it would still walk every contact each step.
+    world->SetContinuousPhysics(solid);
     // Each body that moved or was reshaped is placed once, after all of its fixtures changed:
     // that moves their boxes in the broad phase.
     for (b2Body* body : toPlace) Place(*body);
@@ -415,11 +437,15 @@ void PhysicsWorld::PlaceIfPending(b2Body& body) {
 }
 
 void PhysicsWorld::Place(b2Body& body) {
-    if (const auto* b = reinterpret_cast<const Rigidbody2D*>(body.GetUserData().pointer))
+    if (auto* b = reinterpret_cast<Rigidbody2D*>(body.GetUserData().pointer)) {
         body.SetTransform(b2Vec2(b->framePosition.x, b->framePosition.y), b->frameAngle);
-    else
+        b->turnHeld = false;
+    } else {
         body.SetTransform(body.GetPosition(), body.GetAngle());
+    }
 }
+
+float PhysicsWorld::WorldAngle(const Rigidbody2D& b) { return b.turnHeld ? b.frameAngle : b.body->GetAngle(); }
 
 void PhysicsWorld::WriteBackAfterStep() {
     // Parents first, so that moving a parent does not displace a child already placed.
@@ -436,7 +462,8 @@ void PhysicsWorld::WriteBackAfterStep() {
         std::sort(writeOrder.begin(), writeOrder.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : writeOrder) {
         b2Vec2 p = b->body->GetPosition();
-        float angle = b->body->GetAngle();
+        const float worldAngle = WorldAngle(*b);
+        float angle = worldAngle;
         glm::vec2 position{p.x, p.y};
         Transform& t = b->GetTransform();
         if (depth > 0) {
@@ -447,8 +474,10 @@ void PhysicsWorld::WriteBackAfterStep() {
             Placement(t, carried, carriedAngle);
             position = carried + (position - b->framePosition);
             angle = carriedAngle + (angle - b->frameAngle);
-            if (position != glm::vec2(p.x, p.y) || angle != b->body->GetAngle())
+            if (position != glm::vec2(p.x, p.y) || angle != worldAngle) {
                 b->body->SetTransform(b2Vec2(position.x, position.y), angle);
+                b->turnHeld = false;
+            }
         }
         if (position != b->framePosition) t.SetPosition2D(position);
         if (angle != b->frameAngle) t.SetRotation(RotationZ(glm::degrees(angle)));

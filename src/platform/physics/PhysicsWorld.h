@@ -78,6 +78,9 @@ private:
     void PlaceIfPending(b2Body& body);
     // Where the sync found it: a rigid body's frame placement, an area's own body where it is.
     static void Place(b2Body& body);
+    // The angle Box2D has for the body, as far as the game is concerned: a held turn is the
+    // frame's angle, which Box2D cannot change (such a body cannot spin).
+    static float WorldAngle(const Rigidbody2D& body);
     void WriteBackAfterStep();
     void FindOverlaps();
     void Dispatch(Scene& scene);

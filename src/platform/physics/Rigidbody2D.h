@@ -57,6 +57,10 @@ private:
     glm::mat4 stepMatrix{1.0f};
     std::uint64_t matrixStep = 0;
     bool placed = false;
+    // Box2D's body still has an earlier angle than frameAngle: a turn alone moves nothing of a
+    // body whose pieces are circles on its centre, so it is not handed to Box2D (each placement
+    // moves every fixture's box in the broad phase). The next placement brings the angle along.
+    bool turnHeld = false;
 };
 
 } // namespace db

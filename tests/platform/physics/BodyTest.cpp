@@ -1,5 +1,7 @@
 // Rigid body motion: gravity times the scale, drag, kinematic bodies, and the transform
 // following the body.
+#include "platform/core/Math.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsFixture.h"
 
 namespace dbtest {
@@ -73,6 +75,69 @@ TEST_F(PhysicsTest, ChildBodyRidesItsMovingParentOnTopOfItsOwnMotion) {
     EXPECT_NEAR(child.GetTransform().Position2D().x, 1.0f, 1e-4f);
     EXPECT_NEAR(child.GetTransform().Position2D().y, 2.0f, 1e-4f);
     EXPECT_NEAR(child.GetTransform().LocalPosition().y, 2.0f, 1e-4f);
+}
+
+// Gameplay turns moving bodies through their transforms. A circle on the body's centre
+// does not move with the turn, one off it swings round; either way the transform keeps the
+// turn it was given while the body moves on, and a later move takes the turn along.
+TEST_F(PhysicsTest, TurnedBodyKeepsItsTurnAndItsAreasFollowIt) {
+    struct Case {
+        const char* what;
+        glm::vec2 offset;
+        glm::vec2 probe; // relative to the body, after the turn
+        bool touching;
+    };
+    const Case cases[] = {
+        {"a circle on its centre", {0.0f, 0.0f}, {0.25f, 0.0f}, true},
+        {"a circle off its centre, where it swung to", {1.0f, 0.0f}, {0.0f, 1.0f}, true},
+        {"a circle off its centre, where it was", {1.0f, 0.0f}, {1.0f, 0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        db::Scene local;
+        db::PhysicsWorld physics;
+        local.AddSystem(physics);
+        db::GameObject& mover = local.CreateObject("mover");
+        auto& body = mover.AddComponent<db::Rigidbody2D>();
+        body.gravityScale = 0.0f;
+        body.SetVelocity({1.0f, 0.0f});
+        auto& area = mover.AddComponent<db::CircleCollider2D>();
+        area.isTrigger = true;
+        area.radius = 0.3f;
+        area.offset = c.offset;
+        db::GameObject& probe = local.CreateObject("probe");
+        probe.GetTransform().SetPosition2D({-10.0f, 0.0f});
+        probe.AddComponent<db::Rigidbody2D>().bodyType = db::BodyType::Kinematic;
+        auto& target = probe.AddComponent<db::CircleCollider2D>();
+        target.isTrigger = true;
+        target.radius = 0.05f;
+        const float dt = local.GetTime().FixedDeltaTime();
+        local.Frame(dt);
+        mover.GetTransform().SetRotation(db::RotationZ(90.0f));
+        for (int i = 0; i < 3; ++i) local.Frame(dt);
+        EXPECT_NEAR(db::ToEulerZ(mover.GetTransform().Rotation()), 90.0f, 1e-3f) << c.what;
+        EXPECT_NEAR(mover.GetTransform().Position2D().x, 0.08f, 1e-5f) << c.what;
+        // Moved by gameplay: the body goes there with its turn.
+        mover.GetTransform().SetPosition2D({5.0f, 0.0f});
+        probe.GetTransform().SetPosition2D(glm::vec2(5.0f + dt, 0.0f) + c.probe);
+        local.Frame(dt);
+        EXPECT_EQ(physics.IsTouching(area, target), c.touching) << c.what;
+        EXPECT_NEAR(db::ToEulerZ(mover.GetTransform().Rotation()), 90.0f, 1e-3f) << c.what;
+    }
+}
+
+// A world of areas alone needs no continuous collision; a solid piece still must not pass
+// through a thin solid wall in one step.
+TEST_F(PhysicsTest, FastSolidBodyStopsAtAThinWall) {
+    db::GameObject& wall = scene.CreateObject("wall");
+    wall.GetTransform().SetPosition2D({2.0f, 0.0f});
+    wall.AddComponent<db::BoxCollider2D>().size = {0.1f, 4.0f};
+    db::GameObject& ball = scene.CreateObject("ball");
+    auto& body = ball.AddComponent<db::Rigidbody2D>();
+    body.gravityScale = 0.0f;
+    ball.AddComponent<db::CircleCollider2D>().radius = 0.1f;
+    body.SetVelocity({80.0f, 0.0f}); // 1.6 units a step
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_LT(ball.GetTransform().Position2D().x, 2.0f);
 }
 
 TEST(Rigidbody2D, KeepsItsVelocityInASceneWithoutPhysics) {
