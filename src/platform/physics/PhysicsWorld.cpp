@@ -53,6 +53,23 @@ bool SameShapes(const std::vector<ColliderShape>& a, const std::vector<ColliderS
 // Whether the body's angle moves nothing in Box2D: no spin, and every piece an area circle on
 // the body's centre, whose box and overlaps are the same at any angle. Solid pieces could
 // be set spinning by what they push against.
+bool AreasOnly(const b2Body& body) {
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) return false;
+    return true;
+}
+
+// A body at rest that nothing in a step can set moving: no velocity, no fall, and no solid
+// piece that something could push; and its centre of mass on its origin, or an awake body
+// would still creep by the rounding of placing it from its centre each step. Asleep it stays
+// exactly where it would have been awake;
+// Box2D wakes it when gameplay gives it a velocity or a new type, and a change of its fall
+// ends its sleep at the next step's sync.
+bool CannotMove(const b2Body& body) {
+    return body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0.0f &&
+           body.GetLocalCenter() == b2Vec2_zero && (body.GetType() != b2_dynamicBody || body.GetGravityScale() == 0.0f) && AreasOnly(body);
+}
+
 bool TurnMovesNothing(const b2Body& body) {
     if (body.GetAngularVelocity() != 0.0f || body.GetLocalCenter() != b2Vec2_zero) return false;
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
@@ -143,9 +160,10 @@ void Deliver(Event event, Collider& self, Collider& other) {
 
 PhysicsWorld::PhysicsWorld(const glm::vec2& g)
     : gravity(g), world(std::make_unique<b2World>(b2Vec2(g.x, g.y))) {
-    // Gameplay changes gravity scales and teleports bodies without waking them; sleeping
-    // bodies would miss that.
-    world->SetAllowSleeping(false);
+    // Gameplay changes gravity scales and teleports bodies without waking them, and Box2D
+    // stops slow bodies when it puts them to sleep: only bodies that cannot move at all may
+    // sleep (see SyncBeforeStep), which leaves them out of the solver's islands.
+    world->SetAllowSleeping(true);
     bodies.reserve(256);
     writeOrder.reserve(256); // one entry per body
     colliders.reserve(256);
@@ -220,6 +238,7 @@ void PhysicsWorld::CreateBody(Rigidbody2D& b) {
     def.linearVelocity.Set(b.velocity.x, b.velocity.y);
     def.gravityScale = b.gravityScale;
     def.linearDamping = b.drag;
+    def.allowSleep = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body = world->CreateBody(&def);
     b.placed = true;
@@ -422,6 +441,9 @@ void PhysicsWorld::SyncBeforeStep() {
     // Continuous collision only stops solid pieces tunnelling through others; it has nothing to
     // do in a world of areas alone, where it would still walk every contact each step.
     world->SetContinuousPhysics(solid);
+    // With the step's pieces known, whatever cannot move may sleep.
+    for (Rigidbody2D* b : bodies)
+        if (const bool rest = CannotMove(*b->body); rest != b->body->IsSleepingAllowed()) b->body->SetSleepingAllowed(rest);
     // Each body that moved or was reshaped is placed once, after all of its fixtures changed:
     // that moves their boxes in the broad phase.
     for (b2Body* body : toPlace) Place(*body);

@@ -1,5 +1,7 @@
 // Rigid body motion: gravity times the scale, drag, kinematic bodies, and the transform
 // following the body.
+#include <functional>
+
 #include "platform/core/Math.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -122,6 +124,49 @@ TEST_F(PhysicsTest, TurnedBodyKeepsItsTurnAndItsAreasFollowIt) {
         local.Frame(dt);
         EXPECT_EQ(physics.IsTouching(area, target), c.touching) << c.what;
         EXPECT_NEAR(db::ToEulerZ(mover.GetTransform().Rotation()), 90.0f, 1e-3f) << c.what;
+    }
+}
+
+// A body left at rest long enough for Box2D to put it to sleep still answers to gameplay:
+// a velocity, a fall, a new type or a teleport into an area.
+TEST_F(PhysicsTest, BodyAtRestStartsMovingWhenGameplaySaysSo) {
+    struct Case {
+        const char* what;
+        bool kinematic; // at rest as a kinematic body that would fall once dynamic
+        std::function<void(db::GameObject&, db::Rigidbody2D&)> change;
+        glm::vec2 expectedPosition; // half a second later
+        bool touching;              // the area at (5, 0)
+    };
+    const Case cases[] = {
+        {"given a velocity", false, [](db::GameObject&, db::Rigidbody2D& b) { b.SetVelocity({2.0f, 0.0f}); }, {1.0f, 0.0f}, false},
+        {"given a fall", false, [](db::GameObject&, db::Rigidbody2D& b) { b.gravityScale = 1.0f; }, {0.0f, -1.275f}, false},
+        {"made dynamic", true, [](db::GameObject&, db::Rigidbody2D& b) { b.SetKinematic(false); }, {0.0f, -1.275f}, false},
+        {"teleported", false, [](db::GameObject& o, db::Rigidbody2D&) { o.GetTransform().SetPosition2D({5.0f, 0.0f}); },
+         {5.0f, 0.0f}, true},
+    };
+    for (const Case& c : cases) {
+        db::Scene local;
+        db::PhysicsWorld physics;
+        local.AddSystem(physics);
+        db::GameObject& area = local.CreateObject("area");
+        area.GetTransform().SetPosition2D({5.0f, 0.0f});
+        auto& target = area.AddComponent<db::CircleCollider2D>();
+        target.isTrigger = true;
+        db::GameObject& o = local.CreateObject("resting");
+        auto& body = o.AddComponent<db::Rigidbody2D>();
+        body.bodyType = c.kinematic ? db::BodyType::Kinematic : db::BodyType::Dynamic;
+        body.gravityScale = c.kinematic ? 1.0f : 0.0f;
+        auto& circle = o.AddComponent<db::CircleCollider2D>();
+        circle.isTrigger = true;
+        circle.radius = 0.1f;
+        const float dt = local.GetTime().FixedDeltaTime();
+        for (int i = 0; i < 50; ++i) local.Frame(dt);
+        ASSERT_EQ(o.GetTransform().Position2D(), glm::vec2(0.0f)) << c.what;
+        c.change(o, body);
+        for (int i = 0; i < 25; ++i) local.Frame(dt);
+        EXPECT_NEAR(o.GetTransform().Position2D().x, c.expectedPosition.x, 0.01f) << c.what;
+        EXPECT_NEAR(o.GetTransform().Position2D().y, c.expectedPosition.y, 0.01f) << c.what;
+        EXPECT_EQ(physics.IsTouching(circle, target), c.touching) << c.what;
     }
 }
 
