@@ -376,9 +376,9 @@ void PhysicsWorld::SyncBeforeStep() {
         b2Body* body = b->body;
         glm::vec2 position;
         float angle;
-        b->stepMatrix = b->GetTransform().LocalToWorld();
-        b->matrixStep = stepNumber;
-        Placement(b->stepMatrix, position, angle);
+        ReadPlacement(*b);
+        position = b->stepPlacement.translation;
+        angle = b->readAngle;
         if (!b->placed || glm::length(position - b->framePosition) > kPlaceTolerance ||
             std::fabs(angle - b->frameAngle) > kPlaceTolerance) {
             // Gameplay turns creatures every frame; most of them are a circle on their centre.
@@ -419,10 +419,17 @@ void PhysicsWorld::SyncBeforeStep() {
         if (!c->attached) Attach(*c);
         Affine2 toBody;
         const Rigidbody2D* own = c->attachedBody;
-        const bool onBody = own && own->matrixStep == stepNumber && &own->GetTransform() == &c->GetTransform();
-        const glm::mat4 m = onBody ? own->stepMatrix : c->GetTransform().LocalToWorld();
-        glm::mat2 linear{glm::vec2(m[0]), glm::vec2(m[1])};
-        glm::vec2 translation(m[3]);
+        const bool onBody = own && own->placementStep == stepNumber && &own->GetTransform() == &c->GetTransform();
+        glm::mat2 linear;
+        glm::vec2 translation;
+        if (onBody) {
+            linear = own->stepPlacement.linear;
+            translation = own->stepPlacement.translation;
+        } else {
+            const glm::mat4 m = c->GetTransform().LocalToWorld();
+            linear = glm::mat2(glm::vec2(m[0]), glm::vec2(m[1]));
+            translation = glm::vec2(m[3]);
+        }
         if (Rigidbody2D* b = c->attachedBody) {
             float cs = std::cos(b->frameAngle), sn = std::sin(b->frameAngle);
             glm::mat2 inverseTurn(glm::vec2(cs, -sn), glm::vec2(sn, cs));
@@ -448,6 +455,25 @@ void PhysicsWorld::SyncBeforeStep() {
     // that moves their boxes in the broad phase.
     for (b2Body* body : toPlace) Place(*body);
     toPlace.clear();
+}
+
+void PhysicsWorld::ReadPlacement(Rigidbody2D& b) const {
+    const Transform& t = b.GetTransform();
+    b.placementStep = stepNumber;
+    // Without a parent the world matrix is the local one, whose turn and scale part depends
+    // on the local turn and scale alone: most bodies only move between steps.
+    if (!t.Parent() && b.readUnparented && t.LocalRotation() == b.readRotation && t.LocalScale() == b.readScale) {
+        b.stepPlacement.translation = glm::vec2(t.LocalPosition());
+        return;
+    }
+    const glm::mat4 m = t.LocalToWorld();
+    b.stepPlacement.linear = glm::mat2(glm::vec2(m[0]), glm::vec2(m[1]));
+    b.stepPlacement.translation = glm::vec2(m[3]);
+    glm::vec2 position;
+    Placement(m, position, b.readAngle);
+    b.readUnparented = !t.Parent();
+    b.readRotation = t.LocalRotation();
+    b.readScale = t.LocalScale();
 }
 
 void PhysicsWorld::PlaceAfterSync(b2Body& body) {

@@ -70,6 +70,8 @@ private:
     void RebuildFixtures(Collider& collider, const std::vector<ColliderShape>& shapes);
     void ApplyMass(Rigidbody2D& body);
     void SyncBeforeStep();
+    // The body's transform in 2D as this step begins, into its stepPlacement and readAngle.
+    void ReadPlacement(Rigidbody2D& body) const;
     // Marks the body to be placed (its fixtures' boxes moved) once at the end of the sync.
     void PlaceAfterSync(b2Body& body);
     // A body's mass and type are worked out where it stands (its centre of mass, and with it a

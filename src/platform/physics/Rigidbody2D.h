@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <span>
 
-#include <glm/mat4x4.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/physics/Collider.h"
 
 class b2Body;
 
@@ -52,10 +54,16 @@ private:
     // Where the body stood before and after the last step, to tell when gameplay moved it.
     glm::vec2 framePosition{0.0f};
     float frameAngle = 0.0f;
-    // Its transform's world matrix as the current step began (the step's number with it),
-    // for the colliders on the same object.
-    glm::mat4 stepMatrix{1.0f};
-    std::uint64_t matrixStep = 0;
+    // Its transform's world placement in 2D as the current step began (the step's number
+    // with it), for the colliders on the same object.
+    Affine2 stepPlacement;
+    std::uint64_t placementStep = 0;
+    // The turn and scale of an object without a parent that placement was read from, and the
+    // angle read from it: while they stay, only its position needs reading.
+    glm::quat readRotation{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 readScale{0.0f};
+    float readAngle = 0.0f;
+    bool readUnparented = false;
     bool placed = false;
     // Box2D's body still has an earlier angle than frameAngle: a turn alone moves nothing of a
     // body whose pieces are circles on its centre, so it is not handed to Box2D (each placement

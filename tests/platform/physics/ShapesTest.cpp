@@ -104,15 +104,27 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// Standing alone or on a moving body (whose placement is read again only in part while
+// its turn and scale stay), an area grows with its object's scale.
 TEST_F(PhysicsTest, AreaGrowsWithItsObjectsScale) {
     db::GameObject& area = scene.CreateObject("area");
     Circle(area, 0.5f);
     db::GameObject& probe = Ball("probe", {0.8f, 0}, db::BodyType::Dynamic, 0.01f);
+    db::GameObject& mover = Ball("mover", {0, 5}, db::BodyType::Kinematic, 0.5f);
+    mover.GetComponent<db::Rigidbody2D>()->SetVelocity({1, 0});
+    db::GameObject& moverProbe = Ball("moverProbe", {0.8f, 5}, db::BodyType::Dynamic, 0.01f);
+    const auto touching = [&](db::GameObject& a, db::GameObject& b) {
+        return world.IsTouching(*a.GetComponent<db::Collider>(), *b.GetComponent<db::Collider>());
+    };
     Step();
-    EXPECT_FALSE(world.IsTouching(*area.GetComponent<db::Collider>(), *probe.GetComponent<db::Collider>()));
+    Step();
+    EXPECT_FALSE(touching(area, probe));
+    EXPECT_FALSE(touching(mover, moverProbe));
     area.GetTransform().SetLocalScale({2, 2, 1});
+    mover.GetTransform().SetLocalScale({2, 2, 1});
     Step();
-    EXPECT_TRUE(world.IsTouching(*area.GetComponent<db::Collider>(), *probe.GetComponent<db::Collider>()));
+    EXPECT_TRUE(touching(area, probe));
+    EXPECT_TRUE(touching(mover, moverProbe));
 }
 
 } // namespace
