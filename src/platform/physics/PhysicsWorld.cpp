@@ -400,7 +400,7 @@ void PhysicsWorld::SyncBeforeStep() {
         if (body->GetLinearDamping() != b->drag) body->SetLinearDamping(b->drag);
         if (type == b2_dynamicBody && body->GetMass() != (b->mass > 0.0f ? b->mass : 1.0f)) ApplyMass(*b);
     }
-    bool solid = false;
+    solidPieces = false;
     for (Collider* c : colliders) {
         if (c->attached) {
             // Reparenting may have moved the area under another body, or under one at all.
@@ -443,11 +443,11 @@ void PhysicsWorld::SyncBeforeStep() {
         c->BuildShapes(toBody, shapeScratch);
         if (!SameShapes(shapeScratch, c->builtShapes) || c->isTrigger != c->builtTrigger)
             RebuildFixtures(*c, shapeScratch);
-        solid = solid || (!c->builtTrigger && !c->fixtures.empty());
+        solidPieces = solidPieces || (!c->builtTrigger && !c->fixtures.empty());
     }
     // Continuous collision only stops solid pieces tunnelling through others; it has nothing to
     // do in a world of areas alone, where it would still walk every contact each step.
-    world->SetContinuousPhysics(solid);
+    world->SetContinuousPhysics(solidPieces);
     // With the step's pieces known, whatever cannot move may sleep.
     for (Rigidbody2D* b : bodies)
         if (const bool rest = CannotMove(*b->body); rest != b->body->IsSleepingAllowed()) b->body->SetSleepingAllowed(rest);
@@ -557,7 +557,9 @@ void PhysicsWorld::FindOverlaps() {
 
 void PhysicsWorld::FixedStep(Scene& scene) {
     SyncBeforeStep();
-    world->Step(scene.GetTime().FixedDeltaTime(), kVelocityIterations, kPositionIterations);
+    // Areas push nothing, so without solid pieces there are no velocity constraints to
+    // iterate over (each island would still loop over its empty list of them).
+    world->Step(scene.GetTime().FixedDeltaTime(), solidPieces ? kVelocityIterations : 0, kPositionIterations);
     WriteBackAfterStep();
     FindOverlaps();
     Dispatch(scene);

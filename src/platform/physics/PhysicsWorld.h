@@ -105,6 +105,7 @@ private:
     std::vector<ColliderShape> shapeScratch;
     std::vector<b2Body*> toPlace; // during the sync
     uint32_t nextSerial = 1;
+    bool solidPieces = false; // a solid collider has fixtures: bodies may push each other
     bool dispatching = false;
 };
 

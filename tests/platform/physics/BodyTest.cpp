@@ -170,8 +170,8 @@ TEST_F(PhysicsTest, BodyAtRestStartsMovingWhenGameplaySaysSo) {
     }
 }
 
-// A world of areas alone needs no continuous collision; a solid piece still must not pass
-// through a thin solid wall in one step.
+// A world of areas alone needs neither continuous collision nor velocity iterations; a solid
+// piece still must not pass through a thin solid wall, in one step or by pushing on.
 TEST_F(PhysicsTest, FastSolidBodyStopsAtAThinWall) {
     db::GameObject& wall = scene.CreateObject("wall");
     wall.GetTransform().SetPosition2D({2.0f, 0.0f});
