@@ -321,6 +321,8 @@ bool ReshapeFixtures(const std::vector<b2Fixture*>& fixtures, const std::vector<
 
 void PhysicsWorld::RebuildFixtures(Collider& c, const std::vector<ColliderShape>& shapes) {
     b2Body* body = c.attachedBody ? c.attachedBody->body : c.ownBody;
+    // The pieces are in the frame of the body's placement: a body whose turn is held gets it.
+    if (c.attachedBody && c.attachedBody->turnHeld) PlaceAfterSync(*body);
     if (c.isTrigger == c.builtTrigger && ReshapeFixtures(c.fixtures, shapes)) {
         PlaceAfterSync(*body);
         c.builtShapes = shapes;

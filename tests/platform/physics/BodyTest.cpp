@@ -127,6 +127,23 @@ TEST_F(PhysicsTest, TurnedBodyKeepsItsTurnAndItsAreasFollowIt) {
     }
 }
 
+// An area that joins a body turned by gameplay (a head picked up) sits where the turn puts it.
+TEST_F(PhysicsTest, AreaJoiningATurnedBodyFollowsItsTurn) {
+    db::GameObject& carrier = Ball("carrier", {0.0f, 0.0f}, db::BodyType::Dynamic, 0.2f);
+    db::GameObject& probe = Ball("probe", {0.0f, 1.0f}, db::BodyType::Kinematic, 0.05f);
+    Step();
+    carrier.GetTransform().SetRotation(db::RotationZ(90.0f));
+    Step();
+    db::GameObject& head = scene.CreateObject("head", &carrier);
+    auto& area = head.AddComponent<db::CircleCollider2D>();
+    area.isTrigger = true;
+    area.radius = 0.2f;
+    area.offset = {1.0f, 0.0f}; // turned a quarter: above the carrier, on the probe
+    Step();
+    EXPECT_EQ(area.AttachedRigidbody(), carrier.GetComponent<db::Rigidbody2D>());
+    EXPECT_TRUE(world.IsTouching(area, *probe.GetComponent<db::Collider>()));
+}
+
 // A body left at rest long enough for Box2D to put it to sleep still answers to gameplay:
 // a velocity, a fall, a new type or a teleport into an area.
 TEST_F(PhysicsTest, BodyAtRestStartsMovingWhenGameplaySaysSo) {
