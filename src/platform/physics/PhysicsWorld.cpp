@@ -50,9 +50,7 @@ bool SameShapes(const std::vector<ColliderShape>& a, const std::vector<ColliderS
     return true;
 }
 
-// Whether the body's angle moves nothing in Box2D: no spin, and every piece an area circle on
-// the body's centre, whose box and overlaps are the same at any angle. Solid pieces could
-// be set spinning by what they push against.
+// Areas push nothing and nothing pushes them.
 bool AreasOnly(const b2Body& body) {
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
         if (!f->IsSensor()) return false;
@@ -62,14 +60,17 @@ bool AreasOnly(const b2Body& body) {
 // A body at rest that nothing in a step can set moving: no velocity, no fall, and no solid
 // piece that something could push; and its centre of mass on its origin, or an awake body
 // would still creep by the rounding of placing it from its centre each step. Asleep it stays
-// exactly where it would have been awake;
-// Box2D wakes it when gameplay gives it a velocity or a new type, and a change of its fall
-// ends its sleep at the next step's sync.
+// exactly where it would have been awake. Box2D wakes it when gameplay gives it a velocity
+// or a new type, and a change of its fall ends its sleep at the next step's sync.
 bool CannotMove(const b2Body& body) {
+    const bool falls = body.GetType() == b2_dynamicBody && body.GetGravityScale() != 0.0f;
     return body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0.0f &&
-           body.GetLocalCenter() == b2Vec2_zero && (body.GetType() != b2_dynamicBody || body.GetGravityScale() == 0.0f) && AreasOnly(body);
+           body.GetLocalCenter() == b2Vec2_zero && !falls && AreasOnly(body);
 }
 
+// Whether the body's angle moves nothing in Box2D: no spin, and every piece an area circle on
+// the body's centre, whose box and overlaps are the same at any angle. Solid pieces could
+// be set spinning by what they push against.
 bool TurnMovesNothing(const b2Body& body) {
     if (body.GetAngularVelocity() != 0.0f || body.GetLocalCenter() != b2Vec2_zero) return false;
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
@@ -376,11 +377,9 @@ void PhysicsWorld::SyncBeforeStep() {
     ++stepNumber;
     for (Rigidbody2D* b : bodies) {
         b2Body* body = b->body;
-        glm::vec2 position;
-        float angle;
         ReadPlacement(*b);
-        position = b->stepPlacement.translation;
-        angle = b->readAngle;
+        const glm::vec2 position = b->stepPlacement.translation;
+        const float angle = b->readAngle;
         if (!b->placed || glm::length(position - b->framePosition) > kPlaceTolerance ||
             std::fabs(angle - b->frameAngle) > kPlaceTolerance) {
             // Gameplay turns creatures every frame; most of them are a circle on their centre.
@@ -421,7 +420,8 @@ void PhysicsWorld::SyncBeforeStep() {
         if (!c->attached) Attach(*c);
         Affine2 toBody;
         const Rigidbody2D* own = c->attachedBody;
-        const bool onBody = own && own->placementStep == stepNumber && &own->GetTransform() == &c->GetTransform();
+        const bool onBody =
+            own && own->placementStep == stepNumber && &own->GetTransform() == &c->GetTransform();
         glm::mat2 linear;
         glm::vec2 translation;
         if (onBody) {
@@ -451,8 +451,10 @@ void PhysicsWorld::SyncBeforeStep() {
     // do in a world of areas alone, where it would still walk every contact each step.
     world->SetContinuousPhysics(solidPieces);
     // With the step's pieces known, whatever cannot move may sleep.
-    for (Rigidbody2D* b : bodies)
-        if (const bool rest = CannotMove(*b->body); rest != b->body->IsSleepingAllowed()) b->body->SetSleepingAllowed(rest);
+    for (Rigidbody2D* b : bodies) {
+        const bool rest = CannotMove(*b->body);
+        if (rest != b->body->IsSleepingAllowed()) b->body->SetSleepingAllowed(rest);
+    }
     // Each body that moved or was reshaped is placed once, after all of its fixtures changed:
     // that moves their boxes in the broad phase.
     for (b2Body* body : toPlace) Place(*body);
@@ -464,15 +466,14 @@ void PhysicsWorld::ReadPlacement(Rigidbody2D& b) const {
     b.placementStep = stepNumber;
     // Without a parent the world matrix is the local one, whose turn and scale part depends
     // on the local turn and scale alone: most bodies only move between steps.
-    if (!t.Parent() && b.readUnparented && t.LocalRotation() == b.readRotation && t.LocalScale() == b.readScale) {
+    if (!t.Parent() && b.readUnparented && t.LocalRotation() == b.readRotation &&
+        t.LocalScale() == b.readScale) {
         b.stepPlacement.translation = glm::vec2(t.LocalPosition());
         return;
     }
     const glm::mat4 m = t.LocalToWorld();
     b.stepPlacement.linear = glm::mat2(glm::vec2(m[0]), glm::vec2(m[1]));
-    b.stepPlacement.translation = glm::vec2(m[3]);
-    glm::vec2 position;
-    Placement(m, position, b.readAngle);
+    Placement(m, b.stepPlacement.translation, b.readAngle);
     b.readUnparented = !t.Parent();
     b.readRotation = t.LocalRotation();
     b.readScale = t.LocalScale();
@@ -495,7 +496,9 @@ void PhysicsWorld::Place(b2Body& body) {
     }
 }
 
-float PhysicsWorld::WorldAngle(const Rigidbody2D& b) { return b.turnHeld ? b.frameAngle : b.body->GetAngle(); }
+float PhysicsWorld::WorldAngle(const Rigidbody2D& b) {
+    return b.turnHeld ? b.frameAngle : b.body->GetAngle();
+}
 
 void PhysicsWorld::WriteBackAfterStep() {
     // Parents first, so that moving a parent does not displace a child already placed.
@@ -561,7 +564,8 @@ void PhysicsWorld::FixedStep(Scene& scene) {
     SyncBeforeStep();
     // Areas push nothing, so without solid pieces there are no velocity constraints to
     // iterate over (each island would still loop over its empty list of them).
-    world->Step(scene.GetTime().FixedDeltaTime(), solidPieces ? kVelocityIterations : 0, kPositionIterations);
+    const int velocityIterations = solidPieces ? kVelocityIterations : 0;
+    world->Step(scene.GetTime().FixedDeltaTime(), velocityIterations, kPositionIterations);
     WriteBackAfterStep();
     FindOverlaps();
     Dispatch(scene);

@@ -147,19 +147,25 @@ TEST_F(PhysicsTest, AreaJoiningATurnedBodyFollowsItsTurn) {
 // A body left at rest long enough for Box2D to put it to sleep still answers to gameplay:
 // a velocity, a fall, a new type or a teleport into an area.
 TEST_F(PhysicsTest, BodyAtRestStartsMovingWhenGameplaySaysSo) {
+    using Change = std::function<void(db::GameObject&, db::Rigidbody2D&)>;
     struct Case {
         const char* what;
         bool kinematic; // at rest as a kinematic body that would fall once dynamic
-        std::function<void(db::GameObject&, db::Rigidbody2D&)> change;
+        Change change;
         glm::vec2 expectedPosition; // half a second later
         bool touching;              // the area at (5, 0)
     };
+    const Change push = [](db::GameObject&, db::Rigidbody2D& b) { b.SetVelocity({2.0f, 0.0f}); };
+    const Change fall = [](db::GameObject&, db::Rigidbody2D& b) { b.gravityScale = 1.0f; };
+    const Change unpin = [](db::GameObject&, db::Rigidbody2D& b) { b.SetKinematic(false); };
+    const Change move = [](db::GameObject& o, db::Rigidbody2D&) {
+        o.GetTransform().SetPosition2D({5.0f, 0.0f});
+    };
     const Case cases[] = {
-        {"given a velocity", false, [](db::GameObject&, db::Rigidbody2D& b) { b.SetVelocity({2.0f, 0.0f}); }, {1.0f, 0.0f}, false},
-        {"given a fall", false, [](db::GameObject&, db::Rigidbody2D& b) { b.gravityScale = 1.0f; }, {0.0f, -1.275f}, false},
-        {"made dynamic", true, [](db::GameObject&, db::Rigidbody2D& b) { b.SetKinematic(false); }, {0.0f, -1.275f}, false},
-        {"teleported", false, [](db::GameObject& o, db::Rigidbody2D&) { o.GetTransform().SetPosition2D({5.0f, 0.0f}); },
-         {5.0f, 0.0f}, true},
+        {"given a velocity", false, push, {1.0f, 0.0f}, false},
+        {"given a fall", false, fall, {0.0f, -1.275f}, false},
+        {"made dynamic", true, unpin, {0.0f, -1.275f}, false},
+        {"teleported", false, move, {5.0f, 0.0f}, true},
     };
     for (const Case& c : cases) {
         db::Scene local;
