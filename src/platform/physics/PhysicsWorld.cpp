@@ -9,6 +9,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_friction_joint.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
@@ -172,12 +173,17 @@ PhysicsWorld::PhysicsWorld(const glm::vec2& g)
     for (std::vector<Pair>* pairs : {&overlaps, &found, &entered, &separated, &stays}) pairs->reserve(256);
     pendingExits.reserve(64);
     toPlace.reserve(256);
+    // It sleeps while nothing is tied to it; a tie's island wakes it.
+    b2BodyDef hubDef;
+    hubDef.type = b2_kinematicBody;
+    hub = world->CreateBody(&hubDef);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody2D* b : bodies) {
         if (b->body) b->velocity = b->Velocity();
         b->body = nullptr;
+        b->tie = nullptr;
         b->world = nullptr;
         b->placed = false;
     }
@@ -259,8 +265,9 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& b) {
             c->attachedBody = nullptr;
             c->attached = false;
         }
-    world->DestroyBody(b.body);
+    world->DestroyBody(b.body); // and its tie
     b.body = nullptr;
+    b.tie = nullptr;
     b.placed = false;
 }
 
@@ -454,11 +461,25 @@ void PhysicsWorld::SyncBeforeStep() {
     for (Rigidbody2D* b : bodies) {
         const bool rest = CannotMove(*b->body);
         if (rest != b->body->IsSleepingAllowed()) b->body->SetSleepingAllowed(rest);
+        Tie(*b, !rest && !solidPieces);
     }
     // Each body that moved or was reshaped is placed once, after all of its fixtures changed:
     // that moves their boxes in the broad phase.
     for (b2Body* body : toPlace) Place(*body);
     toPlace.clear();
+}
+
+void PhysicsWorld::Tie(Rigidbody2D& b, bool tied) {
+    if (tied == (b.tie != nullptr)) return;
+    if (tied) {
+        b2FrictionJointDef def; // no force, no torque: it only joins the islands
+        def.bodyA = hub;
+        def.bodyB = b.body;
+        b.tie = world->CreateJoint(&def);
+    } else {
+        world->DestroyJoint(b.tie);
+        b.tie = nullptr;
+    }
 }
 
 void PhysicsWorld::ReadPlacement(Rigidbody2D& b) const {

@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 
 class b2Body;
+class b2Joint;
 
 namespace db {
 
@@ -69,6 +70,7 @@ private:
     // body whose pieces are circles on its centre, so it is not handed to Box2D (each placement
     // moves every fixture's box in the broad phase). The next placement brings the angle along.
     bool turnHeld = false;
+    b2Joint* tie = nullptr; // to the world's hub, while the body moves among areas alone
 };
 
 } // namespace db

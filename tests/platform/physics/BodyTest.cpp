@@ -1,6 +1,8 @@
 // Rigid body motion: gravity times the scale, drag, kinematic bodies, and the transform
 // following the body.
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -125,6 +127,44 @@ TEST_F(PhysicsTest, TurnedBodyKeepsItsTurnAndItsAreasFollowIt) {
         EXPECT_EQ(physics.IsTouching(area, target), c.touching) << c.what;
         EXPECT_NEAR(db::ToEulerZ(mover.GetTransform().Rotation()), 90.0f, 1e-3f) << c.what;
     }
+}
+
+// Box2D solves the moving bodies of a world of areas together; each must still move exactly
+// as it would alone: falling, slowed by drag, kinematic or resting.
+TEST(PhysicsBodies, MoveTogetherExactlyAsEachWouldAlone) {
+    struct Body {
+        db::BodyType type;
+        float gravityScale, drag;
+        glm::vec2 velocity;
+    };
+    const Body bodies[] = {{db::BodyType::Dynamic, 1.0f, 0.0f, {1.0f, 2.0f}},
+                           {db::BodyType::Dynamic, -0.3f, 1.5f, {-3.0f, 0.5f}},
+                           {db::BodyType::Kinematic, 1.0f, 0.0f, {0.25f, -4.0f}},
+                           {db::BodyType::Dynamic, 0.0f, 0.0f, {0.0f, 0.0f}}};
+    const auto run = [&](std::initializer_list<int> which) {
+        db::Scene scene;
+        db::PhysicsWorld physics;
+        scene.AddSystem(physics);
+        std::vector<db::GameObject*> objects;
+        for (int i : which) {
+            db::GameObject& o = scene.CreateObject("body");
+            o.GetTransform().SetPosition2D({static_cast<float>(i) * 10.0f, 0.0f});
+            auto& rb = o.AddComponent<db::Rigidbody2D>();
+            rb.bodyType = bodies[i].type;
+            rb.gravityScale = bodies[i].gravityScale;
+            rb.drag = bodies[i].drag;
+            rb.SetVelocity(bodies[i].velocity);
+            auto& area = o.AddComponent<db::CircleCollider2D>();
+            area.isTrigger = true;
+            objects.push_back(&o);
+        }
+        for (int step = 0; step < 100; ++step) scene.Frame(scene.GetTime().FixedDeltaTime());
+        std::vector<glm::vec2> places;
+        for (db::GameObject* o : objects) places.push_back(o->GetTransform().Position2D());
+        return places;
+    };
+    const std::vector<glm::vec2> together = run({0, 1, 2, 3});
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(together[static_cast<size_t>(i)], run({i})[0]) << "body " << i;
 }
 
 // An area that joins a body turned by gameplay (a head picked up) sits where the turn puts it.
