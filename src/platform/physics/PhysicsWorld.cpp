@@ -14,6 +14,7 @@
 #include <box2d/b2_world.h>
 
 #include "platform/core/Math.h"
+#include "platform/physics/CircleOverlap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -568,8 +569,13 @@ void PhysicsWorld::FindOverlaps() {
         b2Fixture* fa = k->GetFixtureA();
         b2Fixture* fb = k->GetFixtureB();
         if (!fa->IsSensor() && !fb->IsSensor()) continue;
-        if (!b2TestOverlap(fa->GetShape(), k->GetChildIndexA(), fb->GetShape(), k->GetChildIndexB(),
-                           fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform()))
+        const b2Transform& xfA = fa->GetBody()->GetTransform();
+        const b2Transform& xfB = fb->GetBody()->GetTransform();
+        const bool circles = fa->GetType() == b2Shape::e_circle && fb->GetType() == b2Shape::e_circle;
+        if (circles ? !CirclesOverlap(*static_cast<const b2CircleShape*>(fa->GetShape()), xfA,
+                                      *static_cast<const b2CircleShape*>(fb->GetShape()), xfB)
+                    : !b2TestOverlap(fa->GetShape(), k->GetChildIndexA(), fb->GetShape(),
+                                     k->GetChildIndexB(), xfA, xfB))
             continue;
         Collider* ca = ColliderOf(fa);
         Collider* cb = ColliderOf(fb);
