@@ -211,7 +211,10 @@ double SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
     auto t0 = Clock::now();
     for (const auto& frame : frames) draw(frame);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / double(frames.size());
-    std::printf("SDL_Renderer (%s): %.3f ms per frame, %d geometry calls per frame\n", sdl.DriverName(), ms, calls);
+    std::size_t triangles = 0;
+    for (const SdlItem& item : frames.back()) triangles += item.indices.size() / 3;
+    std::printf("SDL_Renderer (%s): %.3f ms per frame, %d geometry calls per frame, %zu triangles\n", sdl.DriverName(), ms,
+                calls, triangles);
     return ms;
 }
 
@@ -332,7 +335,7 @@ int main(int argc, char** argv) {
         std::string busiestWave;
         std::vector<std::vector<SdlItem>> sdlFrames;
         double oursMs = 0;
-        int drawCalls = 0, items = 0;
+        int drawCalls = 0, items = 0, triangles = 0, vertices = 0;
         while (!db::AppControl::QuitRequested() && scene.GetTime().GameTime() < args.maxSeconds &&
                frame != args.frames) {
             bool steady = WavesFinished() >= 2;
@@ -404,6 +407,8 @@ int main(int argc, char** argv) {
                 oursMs += std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
                 drawCalls = graphics->Stats().drawCalls;
                 items = graphics->Stats().items;
+                triangles = graphics->Stats().triangles;
+                vertices = graphics->Stats().vertices;
                 db::RenderQueue world;
                 for (db::Renderer* r : db::Renderer::Active())
                     if (r->IsActiveAndEnabled()) r->Submit(world);
@@ -440,8 +445,8 @@ int main(int argc, char** argv) {
         } else if (!sdlFrames.empty()) {
             oursMs /= double(sdlFrames.size());
             if (!args.renderShot.empty()) graphics->SaveScreenshot(args.renderShot);
-            std::printf("ours: %.3f ms per frame at %dx%d, %d draw calls for %d items (frames %ld..%ld)\n", oursMs,
-                        kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame);
+            std::printf("ours: %.3f ms per frame at %dx%d, %d draw calls for %d items (frames %ld..%ld), %d triangles of %d vertices\n",
+                        oursMs, kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame, triangles, vertices);
             graphics.reset();
             context.reset();
             const char* forced = std::getenv("SDL_VIDEODRIVER");

@@ -23,8 +23,13 @@
 // is over a hundred pixels wide), so they are worked out per vertex of a grid of 32-pixel
 // cells (finer on small sprites, which carry lights of their own) and the pixel work is the
 // texture times a colour plus an offset, as in Sprite, and a half-step dither against
-// banding in the dark. Only the water line is found per pixel.
+// banding in the dark. Only the water line is found per pixel. Veil and flash are the same
+// all over a sprite, so only the lights and the see-through need the grid: a sprite no light
+// reaches (or a glow, which the lights leave as it is) and that is not see-through is drawn
+// without one, and wide lights' soft spots on wider cells.
 //@grid 32
+//@lights _Lights _NormalizedScreenWidth _NormalizedScreenHeight _Lighting
+//@seethrough TRANSLUCENT
 //@vertex _OverlayColor _Ambient _Lighting _Additive
 //@blankwhereclear
 //@default _GlobalBrightness 1

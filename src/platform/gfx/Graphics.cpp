@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include <SDL.h>
 #include "platform/gfx/GL.h"
@@ -143,15 +144,52 @@ void Graphics::MarkCovered(float reach) {
     }
 }
 
-void Graphics::AddGrid(const Vertex* quad, const glm::mat4& viewProjection, const GridCells& cell, bool coveredOnly) {
+void Graphics::QuadPixels(const Vertex* quad, const glm::mat4& viewProjection, glm::vec2 (&pixel)[4]) const {
+    glm::vec2 size = glm::vec2(target->Size());
+    for (int i = 0; i < 4; ++i) {
+        glm::vec4 clip = viewProjection * glm::vec4(quad[i].position, 0.0f, 1.0f);
+        pixel[i] = (glm::vec2(clip) * 0.5f + 0.5f) * size;
+    }
+}
+
+bool Graphics::GatherLights(const Material& material, const ShaderProgram& program, float margin) {
+    pixelLights.clear();
+    const LightGrid& grid = program.Lights();
+    auto width = program.ValueOf(material, grid.width), height = program.ValueOf(material, grid.height);
+    if (width.empty() || height.empty() || width[0].x <= 0.0f || height[0].x <= 0.0f) return false;
+    glm::vec2 size = glm::vec2(target->Size());
+    // Pixels per world unit, across and up: the view is ten times the two floats.
+    glm::vec2 perUnit = size / (10.0f * glm::vec2(width[0].x, height[0].x));
+    for (const glm::vec4& light : program.ValueOf(material, grid.lights)) {
+        if (light.z <= 0.0f || light.w == 0.0f) continue;
+        glm::vec2 centre = glm::vec2(light) * size, reach = light.z * perUnit + margin;
+        pixelLights.push_back({centre - reach, centre + reach, LightGrid::CellFor(light.z * std::min(perUnit.x, perUnit.y), light.w)});
+    }
+    return true;
+}
+
+Graphics::GridCells Graphics::LitCells(const glm::vec2 (&pixel)[4], const GridCells& lit, const GridCells& plain,
+                                       float widest, bool lightsCount, bool seeThrough) const {
+    if (seeThrough) return lit;
+    if (!lightsCount) return plain;
+    glm::vec2 lo = glm::min(glm::min(pixel[0], pixel[1]), glm::min(pixel[2], pixel[3]));
+    glm::vec2 hi = glm::max(glm::max(pixel[0], pixel[1]), glm::max(pixel[2], pixel[3]));
+    float wanted = 0.0f;
+    for (const PixelLight& l : pixelLights)
+        if (l.lo.x <= hi.x && l.hi.x >= lo.x && l.lo.y <= hi.y && l.hi.y >= lo.y)
+            wanted = wanted > 0.0f ? std::min(wanted, l.cell) : l.cell;
+    if (wanted <= 0.0f) return plain;
+    if (wanted <= lit.size) return lit;
+    GridCells wide = lit;
+    wide.size = std::min(wanted, widest);
+    wide.leastSix = false;
+    return wide;
+}
+
+void Graphics::AddGrid(const Vertex* quad, const glm::vec2 (&pixel)[4], const GridCells& cell, bool coveredOnly) {
     // A copy: the corners may live in drawVertices, which grows below.
     const Vertex corners[4] = {quad[0], quad[1], quad[2], quad[3]};
     glm::vec2 size = glm::vec2(target->Size());
-    glm::vec2 pixel[4];
-    for (int i = 0; i < 4; ++i) {
-        glm::vec4 clip = viewProjection * glm::vec4(corners[i].position, 0.0f, 1.0f);
-        pixel[i] = (glm::vec2(clip) * 0.5f + 0.5f) * size;
-    }
     // Small sprites still get a few cells a side: what varies over them (a light of their
     // own) is as small as they are. Cells stay at least kMinGridCell pixels wide.
     auto cells = [&cell](float a, float b) {
@@ -313,14 +351,26 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
         const ShaderProgram* program = programFor(n);
         if (!program || (folding && n == fold)) continue;
         GridCells cell{program->GridCell(), true, 0.0f};
+        // Where what the grid is for does not vary, a quad needs only what the fold needs.
+        GridCells plain{0.0f, false, 0.0f};
+        float widest = std::numeric_limits<float>::infinity();
         if (folding && n < fold) {
             // What lies just out of view may be moved into it.
             float margin = std::ceil(foldProgram->Displaces() * std::max(size.x, size.y));
             cell = cell.size > 0.0f ? GridCells{std::min(cell.size, foldCell), true, margin} : GridCells{foldCell, false, margin};
+            plain = GridCells{foldCell, false, margin};
+            widest = foldCell;
         }
         // Where the texture is clear such a shader draws nothing, which changes no pixel
         // unless the blending writes what it draws as it is.
-        if (program->BlankWhereClear() && b.material->blend != BlendMode::Opaque) cell.clearSkipped = b.texture;
+        if (program->BlankWhereClear() && b.material->blend != BlendMode::Opaque) {
+            cell.clearSkipped = plain.clearSkipped = b.texture;
+            // Its cells still leave out the clear parts of a quad where nothing varies.
+            if (plain.size <= 0.0f) plain.size = program->GridCell();
+        }
+        const LightGrid& lights = program->Lights();
+        const bool byLights = cell.size > 0.0f && program->GridCell() > 0.0f && !lights.lights.empty() &&
+                              GatherLights(*b.material, *program, cell.margin);
         // A grab that only moves the picture is drawn only near what lies on the background.
         bool coveredOnly = b.material->grabScreen && program->Displaces() > 0.0f;
         if (coveredOnly) MarkCovered(std::ceil(program->Displaces() * std::max(size.x, size.y)));
@@ -329,8 +379,20 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
             const DrawItem& item = q.Items()[q.BatchItems()[k]];
             if (program->TakesVertexProperties()) FillVertexProperties(item, *program);
             if (cell.size > 0.0f && item.quads) {
-                for (std::uint32_t i = at; i < at + item.indexCount; i += 6)
-                    AddGrid(&drawVertices[indices[i]], viewProjection, cell, coveredOnly);
+                const int share = lights.shareSlot;
+                const bool lightsCount = share < 0 || drawVertices[item.firstVertex].material[share / 4][share % 4] != 0.0f;
+                for (std::uint32_t i = at; i < at + item.indexCount; i += 6) {
+                    const Vertex* quad = &drawVertices[indices[i]];
+                    glm::vec2 pixel[4];
+                    QuadPixels(quad, viewProjection, pixel);
+                    const GridCells use =
+                        byLights ? LitCells(pixel, cell, plain, widest, lightsCount, lights.seeThrough && quad->params.x != 0.0f)
+                                 : cell;
+                    if (use.size > 0.0f)
+                        AddGrid(quad, pixel, use, coveredOnly);
+                    else
+                        drawIndices.insert(drawIndices.end(), indices.begin() + i, indices.begin() + i + 6);
+                }
             } else {
                 drawIndices.insert(drawIndices.end(), indices.begin() + at, indices.begin() + at + item.indexCount);
             }

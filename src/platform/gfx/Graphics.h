@@ -73,10 +73,27 @@ private:
         float margin;  // pixels out of view that are still drawn
         const Texture* clearSkipped = nullptr; // cells that read only its clear texels are left out
     };
-    // Appends the quad of four vertices at `quad` to the draw lists as a grid of cells,
-    // leaving out the cells that are out of view, and with `coveredOnly` those that touch
-    // nothing marked in `covered`.
-    void AddGrid(const Vertex* quad, const glm::mat4& viewProjection, const GridCells& cell, bool coveredOnly);
+    // The target pixels of the quad of four vertices at `quad`.
+    void QuadPixels(const Vertex* quad, const glm::mat4& viewProjection, glm::vec2 (&pixel)[4]) const;
+    // Appends the quad of four vertices at `quad` (at `pixel` in the target) to the draw lists
+    // as a grid of cells, leaving out the cells that are out of view, and with `coveredOnly`
+    // those that touch nothing marked in `covered`.
+    void AddGrid(const Vertex* quad, const glm::vec2 (&pixel)[4], const GridCells& cell, bool coveredOnly);
+    // A light of a batch's material in target pixels: the rectangle its spot can reach (and
+    // the displacement's margin around it), and the widest cells it allows.
+    struct PixelLight {
+        glm::vec2 lo, hi;
+        float cell;
+    };
+    // Fills pixelLights with the lights of the material that shine; false when the program
+    // cannot say where they are (its view size is missing).
+    bool GatherLights(const Material& material, const ShaderProgram& program, float margin);
+    // The grid of a quad at `pixel` of a shader whose grid is for its lights (see
+    // "//@lights"): `lit` where a light finer than its cells reaches the quad or it is
+    // see-through, `plain` where no light reaches it or they do not count for it, else
+    // cells as wide as the lights reaching it allow, at most `widest`.
+    GridCells LitCells(const glm::vec2 (&pixel)[4], const GridCells& lit, const GridCells& plain, float widest,
+                       bool lightsCount, bool seeThrough) const;
     // The batch is one opaque-coloured quad that covers the whole view.
     bool CoversView(const RenderQueue& q, const DrawBatch& b, const glm::mat4& viewProjection) const;
     // The batch of a full-view distortion that can move the geometry under it instead of the
@@ -111,6 +128,7 @@ private:
         glm::vec4 values[2];
     };
     std::vector<PackedMaterial> packed;
+    std::vector<PixelLight> pixelLights;
     std::vector<glm::vec2> gridPixels;
     std::vector<std::uint8_t> gridKeep;
     // Pixel rectangles (x0, y0, x1, y1) of what has been drawn this frame, and from them the

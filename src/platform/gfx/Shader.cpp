@@ -1,5 +1,7 @@
 #include "platform/gfx/Shader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -124,6 +126,28 @@ std::string ReadName(const std::string& source, const std::string& directive) {
     return name;
 }
 
+// "//@lights _Lights _Width _Height _Share" and "//@seethrough KEYWORD", for a variant with
+// these keywords and per-vertex properties.
+LightGrid ReadLightGrid(const std::string& source, const std::string& name, const std::vector<std::string>& keywords,
+                        const std::vector<VertexProperty>& vertexProperties) {
+    LightGrid out;
+    if (auto at = source.find("//@lights "); at != std::string::npos) {
+        std::istringstream words(source.substr(at + 10, source.find('\n', at) - at - 10));
+        std::string share;
+        words >> out.lights >> out.width >> out.height >> share;
+        if (out.height.empty()) {
+            Log::Error("shader {}: //@lights names the light array and the view's width and height", name);
+            out = {};
+        }
+        for (const VertexProperty& p : vertexProperties)
+            if (!share.empty() && p.name == share) out.shareSlot = p.offset;
+        if (!share.empty() && out.shareSlot < 0) Log::Error("shader {}: //@lights: {} is no per-vertex property", name, share);
+    }
+    std::string keyword = ReadName(source, "//@seethrough ");
+    out.seeThrough = !keyword.empty() && std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
+    return out;
+}
+
 // "//@grid N", "//@displaces N": the number, 0 when the line is missing.
 float ReadDirective(const std::string& source, const std::string& directive) {
     auto at = source.find(directive);
@@ -135,11 +159,26 @@ float ReadDirective(const std::string& source, const std::string& directive) {
 
 ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell, float reach,
                              std::vector<VertexProperty> vertexProperties, std::string displacement,
-                             std::vector<std::string> displacementUniforms, std::string strength, bool blankWhereClear)
+                             std::vector<std::string> displacementUniforms, std::string strength, bool blankWhereClear,
+                             LightGrid lightGrid)
     : program(program), uniforms(std::move(uniforms)), gridCell(gridCell), reach(reach),
       vertexProperties(std::move(vertexProperties)), displacement(std::move(displacement)),
       displacementUniforms(std::move(displacementUniforms)), strength(std::move(strength)),
-      blankWhereClear(blankWhereClear) {}
+      blankWhereClear(blankWhereClear), lightGrid(std::move(lightGrid)) {}
+
+float LightGrid::CellFor(float rangePixels, float intensity) {
+    return 0.27f * rangePixels / std::sqrt(std::max(std::abs(intensity), 1e-6f));
+}
+
+std::span<const glm::vec4> ShaderProgram::ValueOf(const Material& material, std::string_view name) const {
+    for (const Material::Property& p : material.Properties())
+        if (p.name == name)
+            return p.type == Material::PropertyType::VectorArray ? std::span<const glm::vec4>(p.array)
+                                                                 : std::span<const glm::vec4>(&p.value, 1);
+    for (const ShaderUniform& u : uniforms)
+        if (u.name == name) return u.defaults;
+    return {};
+}
 
 ShaderProgram::~ShaderProgram() {
     if (SDL_GL_GetCurrentContext()) glDeleteProgram(program);
@@ -337,11 +376,14 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
     glUseProgram(program);
     if (GLint t = glGetUniformLocation(program, "_MainTex"); t >= 0) glUniform1i(t, 0);
     if (GLint g = glGetUniformLocation(program, "_GrabTexture"); g >= 0) glUniform1i(g, 1);
+    auto vertexProperties = ReadVertexProperties(source, name, defaults);
+    auto lightGrid = ReadLightGrid(source, name, keywords, vertexProperties);
     auto made = std::make_unique<ShaderProgram>(program, std::move(uniforms), ReadDirective(source, "//@grid "),
-                                             ReadDirective(source, "//@displaces "),
-                                             ReadVertexProperties(source, name, defaults), ReadDisplacement(source),
-                                             DeclaredUniforms(displacement), ReadName(source, "//@strength "),
-                                             source.find("//@blankwhereclear") != std::string::npos);
+                                             ReadDirective(source, "//@displaces "), std::move(vertexProperties),
+                                             ReadDisplacement(source), DeclaredUniforms(displacement),
+                                             ReadName(source, "//@strength "),
+                                             source.find("//@blankwhereclear") != std::string::npos,
+                                             std::move(lightGrid));
     return programs.emplace(key, std::move(made)).first->second.get();
 }
 

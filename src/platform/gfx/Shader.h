@@ -26,9 +26,18 @@
 // strength, for which "//@grid" is meant): weaker movement is drawn on wider cells. A line
 // "//@blankwhereclear" says the shader draws nothing where its (premultiplied) texture is
 // clear: grid cells that read only clear texels are left out.
+// A line "//@lights _Lights _Width _Height _Share" says that what the grid is for varies only
+// near point lights: the array holds them packed as (viewport x, y, range in world units,
+// intensity), the view being ten times the two floats wide and high in world units, and the
+// per-vertex property _Share (optional) how much they count (0: not at all). A quad no light
+// reaches then needs no grid of its own, and one reached only by wide lights gets wider
+// cells (see LightGrid). A line "//@seethrough KEYWORD" says that with the keyword, quads
+// whose first parameter (Vertex::params.x) is not 0 vary over themselves too and keep the
+// whole grid.
 // Needs a current GL context.
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +47,19 @@
 namespace db {
 
 class Material;
+
+// What the values a "//@grid" shader works out per vertex vary with (see "//@lights").
+struct LightGrid {
+    std::string lights; // the uniform array of packed lights; empty: they vary everywhere alike
+    std::string width, height;
+    int shareSlot = -1;      // among the eight per-vertex numbers, or -1: the lights count fully
+    bool seeThrough = false; // quads whose params.x is not 0 keep the whole grid
+    // A light of this range in pixels and this intensity is drawn on cells at most this wide:
+    // the error of drawing its fall-off straight across a cell grows with the square of the
+    // cell over the range, and with the intensity; 32-pixel cells on the game's usual lights
+    // (92 pixels, 0.6) set the error allowed.
+    static float CellFor(float rangePixels, float intensity);
+};
 
 // A property taken per vertex: where it goes among the eight packed numbers, and how many.
 struct VertexProperty {
@@ -60,7 +82,7 @@ public:
     ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell = 0.0f, float reach = 0.0f,
                   std::vector<VertexProperty> vertexProperties = {}, std::string displacement = {},
                   std::vector<std::string> displacementUniforms = {}, std::string strength = {},
-                  bool blankWhereClear = false);
+                  bool blankWhereClear = false, LightGrid lightGrid = {});
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -77,6 +99,12 @@ public:
     const std::string& Strength() const { return strength; }
     // The shader draws nothing where its texture's alpha is 0 ("//@blankwhereclear").
     bool BlankWhereClear() const { return blankWhereClear; }
+    // What the grid's values vary with ("//@lights", "//@seethrough").
+    const LightGrid& Lights() const { return lightGrid; }
+    // A property's value as the program sets it: the material's, or the shader's default
+    // when the material does not hold it; element by element (a float is x), empty when the
+    // program has no such uniform.
+    std::span<const glm::vec4> ValueOf(const Material& material, std::string_view name) const;
     // The location of a built-in uniform (_ViewProjection, _MainTex...), or -1.
     int Location(std::string_view name) const;
     // Sets every property uniform from the material, or from the shader's default; in a
@@ -102,6 +130,7 @@ private:
     std::vector<std::string> displacementUniforms;
     std::string strength;
     bool blankWhereClear;
+    LightGrid lightGrid;
     mutable std::vector<float> scratch;
 };
 

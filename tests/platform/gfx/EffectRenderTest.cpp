@@ -268,6 +268,46 @@ TEST_F(EffectRender, GridCellsThatReadOnlyClearTexelsAreLeftOutAndThePictureStay
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
+    MakeCamera();
+    // Under a calm full-view wobble, whose own cells are then 64 pixels wide.
+    Material* wobble = Materials::Find("Wobble");
+    ASSERT_NE(wobble, nullptr);
+    wobble->SetFloat("_BumpAmt", 1.0f / 16.0f);
+    Quad({0, 0}, kCoversTheView, Color::White(), wobble).sortingOrder = 10;
+    Material body("test-body", "SpriteLit");
+    body.EnableKeyword("TRANSLUCENT");
+    body.SetFloat("_Ambient", 0.1f);
+    SpriteRenderer& quad = Quad({0, 0}, {4.0f, 9.0f}, Color{0.5f, 0.5f, 0.5f, 1}, &body); // 80 x 180 pixels
+    struct Case {
+        const char* what;
+        glm::vec2 light;
+        float range, lighting, seeThrough;
+        int triangles;
+    };
+    const Case cases[] = {
+        {"a narrow light on it: the whole grid, six cells a side", {0, 0}, 1.5f, 1, 0, 72},
+        {"a wide light: the wobble's cells", {0, 0}, 20.0f, 1, 0, 12},
+        {"no light within reach: the wobble's cells", {0, 30}, 1.5f, 1, 0, 12},
+        {"lights that do not count for it (a glow): the wobble's cells", {0, 0}, 1.5f, 0, 0, 12},
+        {"see-through, which varies over it: the whole grid", {0, 30}, 1.5f, 1, 0.5f, 72},
+    };
+    for (const Case& c : cases) {
+        Light(body, c.light, c.range, 1.0f);
+        body.SetFloat("_Lighting", c.lighting);
+        quad.vertexParams.x = c.seeThrough;
+        RenderFrame();
+        EXPECT_EQ(graphics->Stats().triangles, c.triangles) << c.what;
+    }
+    // The wide light's spot on the wider cells, half grey times the light: the ambient 0.1
+    // and the light's 1 in the middle, 0.92 of it 4 units away.
+    Light(body, {0, 0}, 20.0f, 1.0f);
+    quad.vertexParams.x = 0.0f;
+    RenderFrame();
+    EXPECT_NEAR(PixelAtWorld({0.0f, 0.0f}).r, 140, 3);
+    EXPECT_NEAR(PixelAtWorld({0.0f, 4.0f}).r, 130, 3);
+}
+
 TEST_F(EffectRender, BatchingAcrossOrdersKeepsWhatLiesOnTop) {
     MakeCamera();
     Material a("test-a", "Sprite"), b("test-b", "Sprite");
