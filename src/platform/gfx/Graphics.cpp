@@ -161,24 +161,30 @@ bool Graphics::GatherLights(const Material& material, const ShaderProgram& progr
     // Pixels per world unit, across and up: the view is ten times the two floats.
     glm::vec2 perUnit = size / (10.0f * glm::vec2(width[0].x, height[0].x));
     for (const glm::vec4& light : program.ValueOf(material, grid.lights)) {
-        if (light.z <= 0.0f || light.w == 0.0f) continue;
+        // A spot narrower than the finest cells shows only where a vertex happens to fall in
+        // it, however fine the grid, so it asks for no grid.
+        const float range = light.z * std::min(perUnit.x, perUnit.y);
+        if (range < kMinGridCell || light.w == 0.0f) continue;
         glm::vec2 centre = glm::vec2(light) * size, reach = light.z * perUnit + margin;
-        pixelLights.push_back({centre - reach, centre + reach, LightGrid::CellFor(light.z * std::min(perUnit.x, perUnit.y), light.w)});
+        pixelLights.push_back({centre - reach, centre + reach, LightGrid::CellFor(range, light.w)});
     }
     return true;
 }
 
 Graphics::GridCells Graphics::LitCells(const glm::vec2 (&pixel)[4], const GridCells& lit, const GridCells& plain,
-                                       float widest, bool lightsCount, bool seeThrough) const {
-    if (seeThrough) return lit;
-    if (!lightsCount) return plain;
-    glm::vec2 lo = glm::min(glm::min(pixel[0], pixel[1]), glm::min(pixel[2], pixel[3]));
-    glm::vec2 hi = glm::max(glm::max(pixel[0], pixel[1]), glm::max(pixel[2], pixel[3]));
-    float wanted = 0.0f;
-    for (const PixelLight& l : pixelLights)
-        if (l.lo.x <= hi.x && l.hi.x >= lo.x && l.lo.y <= hi.y && l.hi.y >= lo.y)
-            wanted = wanted > 0.0f ? std::min(wanted, l.cell) : l.cell;
-    if (wanted <= 0.0f) return plain;
+                                       float widest, bool lightsCount, float seeThrough) const {
+    // The widest cells each thing varying over the quad allows; none: nothing varies.
+    float wanted = std::numeric_limits<float>::infinity();
+    // The see-through's error grows with its amount and the square of the cell, so a body
+    // only a little see-through takes wider cells for the error the whole grid gives a full one.
+    if (seeThrough > 0.0f) wanted = lit.size / std::sqrt(std::min(seeThrough, 1.0f));
+    if (lightsCount) {
+        glm::vec2 lo = glm::min(glm::min(pixel[0], pixel[1]), glm::min(pixel[2], pixel[3]));
+        glm::vec2 hi = glm::max(glm::max(pixel[0], pixel[1]), glm::max(pixel[2], pixel[3]));
+        for (const PixelLight& l : pixelLights)
+            if (l.lo.x <= hi.x && l.hi.x >= lo.x && l.lo.y <= hi.y && l.hi.y >= lo.y) wanted = std::min(wanted, l.cell);
+    }
+    if (wanted == std::numeric_limits<float>::infinity()) return plain;
     if (wanted <= lit.size) return lit;
     GridCells wide = lit;
     wide.size = std::min(wanted, widest);
@@ -386,7 +392,8 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
                     glm::vec2 pixel[4];
                     QuadPixels(quad, viewProjection, pixel);
                     const GridCells use =
-                        byLights ? LitCells(pixel, cell, plain, widest, lightsCount, lights.seeThrough && quad->params.x != 0.0f)
+                        byLights ? LitCells(pixel, cell, plain, widest, lightsCount,
+                                            lights.seeThrough ? std::abs(quad->params.x) : 0.0f)
                                  : cell;
                     if (use.size > 0.0f)
                         AddGrid(quad, pixel, use, coveredOnly);

@@ -31,9 +31,10 @@
 // intensity), the view being ten times the two floats wide and high in world units, and the
 // per-vertex property _Share (optional) how much they count (0: not at all). A quad no light
 // reaches then needs no grid of its own, and one reached only by wide lights gets wider
-// cells (see LightGrid). A line "//@seethrough KEYWORD" says that with the keyword, quads
-// whose first parameter (Vertex::params.x) is not 0 vary over themselves too and keep the
-// whole grid.
+// cells (see LightGrid); spots narrower than the finest cells ask for none. A line
+// "//@seethrough KEYWORD" says that with the keyword, quads whose first parameter
+// (Vertex::params.x, 0 to 1) is not 0 vary over themselves too, by that amount: the whole
+// grid at 1, wider cells below.
 // Needs a current GL context.
 #include <map>
 #include <memory>
@@ -53,7 +54,7 @@ struct LightGrid {
     std::string lights; // the uniform array of packed lights; empty: they vary everywhere alike
     std::string width, height;
     int shareSlot = -1;      // among the eight per-vertex numbers, or -1: the lights count fully
-    bool seeThrough = false; // quads whose params.x is not 0 keep the whole grid
+    bool seeThrough = false; // quads whose params.x is not 0 vary over themselves by it
     // A light of this range in pixels and this intensity is drawn on cells at most this wide:
     // the error of drawing its fall-off straight across a cell grows with the square of the
     // cell over the range, and with the intensity; 32-pixel cells on the game's usual lights

@@ -290,7 +290,9 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
         {"a wide light: the wobble's cells", {0, 0}, 20.0f, 1, 0, 12},
         {"no light within reach: the wobble's cells", {0, 30}, 1.5f, 1, 0, 12},
         {"lights that do not count for it (a glow): the wobble's cells", {0, 0}, 1.5f, 0, 0, 12},
-        {"see-through, which varies over it: the whole grid", {0, 30}, 1.5f, 1, 0.5f, 72},
+        {"a spot narrower than the finest cells: the wobble's cells", {0, 0}, 0.3f, 1, 0, 12},
+        {"fully see-through, which varies over it: the whole grid", {0, 30}, 1.5f, 1, 1.0f, 72},
+        {"half see-through: cells 1.4 times as wide (45 pixels)", {0, 30}, 1.5f, 1, 0.5f, 16},
     };
     for (const Case& c : cases) {
         Light(body, c.light, c.range, 1.0f);
