@@ -389,8 +389,9 @@ int main(int argc, char** argv) {
             }
             if (args.renderFrame >= 0 && frame >= args.renderFrame) {
                 if (sdlFrames.empty()) {
-                    // The first frame builds the shaders and uploads the pages; SDL_Renderer
-                    // gets the same warm-up below, so neither counts it.
+                    // The first frame builds the shaders (the interface's too) and uploads the
+                    // pages; SDL_Renderer gets the same warm-up below, so neither counts it.
+                    ui.Submit(scene, graphics->Overlay());
                     auto w0 = Clock::now();
                     graphics->Render(scene.GetTime().GameTime());
                     glFinish();
