@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <box2d/b2_common.h>
 #include "platform/gfx/GL.h"
@@ -95,6 +99,20 @@ std::string VersionText(const GameHooks& hooks) {
     }
     return fmt::format("{} {}\nSDL {}.{}.{}\nBox2D {}.{}.{}\n{}\n", hooks.title, hooks.version, sdl.major,
                        sdl.minor, sdl.patch, b2_version.major, b2_version.minor, b2_version.revision, gl);
+}
+
+// Blocks the size of an atlas page or a frame buffer (decoded pixels, the decoder's inflated
+// rows, GL's copies under a software driver) get pages of their own, given back when freed.
+// glibc otherwise raises its mapping threshold to the largest block freed so far: after the
+// first decoded page, every later one was carved from the reading thread's arena and its
+// memory kept there when freed, 55 MB of a windowed game for good once the pages were up.
+// The trim threshold stays where glibc would have taken it, so that the frame's vertex
+// stream, freed and taken again every frame, is not handed back and faulted in each time.
+void KeepLargeBlocksApart() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 2 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
 }
 
 // Frame-by-frame driver shared by the windowed and the headless loop.
@@ -226,6 +244,7 @@ std::future<void> LoadBankAside(AudioSystem& audio, const std::string& name) {
 } // namespace
 
 int RunApplication(const std::vector<std::string>& args, const GameHooks& hooks) {
+    KeepLargeBlocksApart();
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "deepbreath: %s\n", parsed.error.c_str());

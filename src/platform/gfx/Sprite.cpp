@@ -1,5 +1,6 @@
 #include "platform/gfx/Sprite.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -31,6 +32,9 @@ namespace {
 struct Library {
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
     std::vector<std::unique_ptr<Texture>> pages;
+    // The atlas pages largest first, the order they are read ahead in: the pages read last
+    // then add the least to the peak, when GL already holds nearly all of the others.
+    std::vector<const Texture*> readOrder;
     bool atlasRead = false;
 
     // "builtin/white": a plain white square one unit across, for solid quads (covers,
@@ -70,6 +74,10 @@ void ReadAtlas(Library& lib) {
             lib.pages.push_back(std::make_unique<Texture>((folder / p.at("file").get<std::string>()).string(), size));
             pages.push_back(lib.pages.back().get());
         }
+        lib.readOrder = pages;
+        std::stable_sort(lib.readOrder.begin(), lib.readOrder.end(), [](const Texture* a, const Texture* b) {
+            return a->Size().x * a->Size().y > b->Size().x * b->Size().y;
+        });
         for (const auto& [name, s] : root.at("sprites").items()) {
             std::size_t page = s.at("page").get<std::size_t>();
             if (page >= pages.size()) throw DataError(file, "/sprites/" + PointerToken(name) + "/page", "a page number");
@@ -119,7 +127,7 @@ const Sprite* Sprites::Find(std::string_view name) {
 bool Sprites::ReadPagesAhead() {
     Library& lib = Lib();
     if (!lib.atlasRead) ReadAtlas(lib);
-    return Texture::ReadAhead(lib.pages, 2);
+    return Texture::ReadAhead(lib.readOrder, 2);
 }
 
 const Sprite& Sprites::Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,

@@ -23,32 +23,36 @@ Texture::Texture(std::string file, glm::ivec2 size) : file(std::move(file)), siz
 
 Texture::Texture(glm::ivec2 size, std::vector<std::uint8_t> rgbaPremultiplied)
     : size(size), pixels(std::move(rgbaPremultiplied)), id(nextTextureId++) {
-    if (pixels.size() == std::size_t(size.x) * std::size_t(size.y) * 4) visibleBlocks = VisibleBlocks(pixels, size);
+    if (pixels.size() == std::size_t(size.x) * std::size_t(size.y) * 4) visibleBlocks = VisibleBlocks(pixels.data(), size);
 }
 
 Texture::~Texture() { ReleaseGL(); }
 
+void Texture::FreeDecoded::operator()(std::uint8_t* pixels) const { stbi_image_free(pixels); }
+
 Texture::Decoded Texture::Decode(const std::string& file) {
     Decoded out;
     int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &out.size.x, &out.size.y, &channels, 4);
-    if (!data) {
+    out.pixels.reset(stbi_load(file.c_str(), &out.size.x, &out.size.y, &channels, 4));
+    if (!out.pixels) {
         out.error = stbi_failure_reason();
         return out;
     }
     // The atlas tool writes premultiplied pixels top row first; GL wants the bottom row first.
+    // Turned over where they lie: a page is up to 16 MB, and a copy would double it.
     const std::size_t row = std::size_t(out.size.x) * 4;
-    out.pixels.resize(row * std::size_t(out.size.y));
-    for (int y = 0; y < out.size.y; ++y)
-        std::copy_n(data + std::size_t(out.size.y - 1 - y) * row, row, out.pixels.data() + std::size_t(y) * row);
-    stbi_image_free(data);
-    out.visibleBlocks = VisibleBlocks(out.pixels, out.size);
+    for (int y = 0; y < out.size.y / 2; ++y) {
+        std::uint8_t* low = out.pixels.get() + std::size_t(y) * row;
+        std::uint8_t* high = out.pixels.get() + std::size_t(out.size.y - 1 - y) * row;
+        std::swap_ranges(low, low + row, high);
+    }
+    out.visibleBlocks = VisibleBlocks(out.pixels.get(), out.size);
     return out;
 }
 
 void Texture::Prefetch() const {
 #ifndef __EMSCRIPTEN__
-    if (!pixels.empty() || handle || failed || file.empty() || reading.valid()) return;
+    if (filePixels || handle || failed || file.empty() || reading.valid()) return;
     reading = std::async(std::launch::async, &Texture::Decode, file);
 #endif
 }
@@ -57,10 +61,10 @@ bool Texture::Settled() const {
     return file.empty() || failed || (handle && handleGeneration == contextGeneration);
 }
 
-bool Texture::ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atOnce) {
+bool Texture::ReadAhead(std::span<const Texture* const> pages, int atOnce) {
     int onTheirWay = 0;
     bool uploaded = false;
-    for (const auto& page : pages) {
+    for (const Texture* page : pages) {
         if (page->Settled() || !page->Reading()) continue;
         if (!uploaded && page->reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             page->GLHandle();
@@ -70,7 +74,7 @@ bool Texture::ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atO
         }
     }
     bool left = false;
-    for (const auto& page : pages) {
+    for (const Texture* page : pages) {
         if (page->Settled()) continue;
         left = true;
         if (onTheirWay >= atOnce || page->Reading()) continue;
@@ -80,35 +84,37 @@ bool Texture::ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atO
     return left;
 }
 
-bool Texture::LoadPixels() const {
-    if (!pixels.empty()) return true;
-    if (failed || file.empty()) return false;
+const std::uint8_t* Texture::LoadPixels() const {
+    if (file.empty()) return pixels.empty() ? nullptr : pixels.data();
+    if (filePixels) return filePixels.get();
+    if (failed) return nullptr;
     Decoded d = reading.valid() ? reading.get() : Decode(file);
     if (!d.error.empty()) {
         Log::Error("cannot read the texture \"{}\": {}", file, d.error);
         failed = true;
-        return false;
+        return nullptr;
     }
     if (d.size != size) {
         // Rectangles measured against another size would cut the wrong pixels.
         Log::Error("texture \"{}\" is {}x{}, the atlas table says {}x{}", file, d.size.x, d.size.y, size.x, size.y);
         failed = true;
-        return false;
+        return nullptr;
     }
-    pixels = std::move(d.pixels);
+    filePixels = std::move(d.pixels);
     visibleBlocks = std::move(d.visibleBlocks);
-    return true;
+    return filePixels.get();
 }
 
 unsigned Texture::GLHandle() const {
     if (handle && handleGeneration == contextGeneration) return handle;
     handle = 0;
     handleGeneration = contextGeneration;
-    if (!LoadPixels()) return 0;
+    const std::uint8_t* data = LoadPixels();
+    if (!data) return 0;
     glGenTextures(1, &handle);
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     // Art is drawn near its own scale (100 px per unit, 80 to 160 on screen), where plain
     // bilinear filtering looks right; mipmaps would cost time and bleed atlas neighbours.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -116,11 +122,11 @@ unsigned Texture::GLHandle() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Pages from files can be read again; keeping them would double the memory they take.
-    if (!file.empty()) std::vector<std::uint8_t>().swap(pixels);
+    filePixels.reset();
     return handle;
 }
 
-std::vector<std::uint8_t> Texture::VisibleBlocks(const std::vector<std::uint8_t>& pixels, glm::ivec2 size) {
+std::vector<std::uint8_t> Texture::VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size) {
     const glm::ivec2 blocks = (size + (kBlock - 1)) / kBlock;
     std::vector<std::uint8_t> visible(std::size_t(blocks.x) * std::size_t(blocks.y), 0);
     for (int y = 0; y < size.y; ++y)

@@ -35,10 +35,11 @@ public:
     // way. (The browser build has no threads and reads them when first drawn.)
     void Prefetch() const;
     // One step of reading `pages` ahead while play goes on, for a frame: the first page whose
-    // read has finished is uploaded, and reads start until `atOnce` are on their way. No
-    // page's first draw then waits for its file, and no more than `atOnce` decoded pages
-    // wait in memory beside what GL holds of the others. False once every page is settled.
-    static bool ReadAhead(std::span<const std::unique_ptr<Texture>> pages, int atOnce);
+    // read has finished is uploaded, and reads start, in the order given, until `atOnce` are
+    // on their way. No page's first draw then waits for its file, and no more than `atOnce`
+    // decoded pages wait in memory beside what GL holds of the others. False once every page
+    // is settled.
+    static bool ReadAhead(std::span<const Texture* const> pages, int atOnce);
     // Whether the pixels are on their way from another thread and not yet taken.
     bool Reading() const { return reading.valid(); }
     // On the current context, or never to be: made from memory, or its file failed.
@@ -55,22 +56,28 @@ public:
 
 private:
     static constexpr int kBlock = 8;
-    // What reading the file gave: pixels bottom row first and their visible blocks, or why
-    // there are none.
+    struct FreeDecoded {
+        void operator()(std::uint8_t* pixels) const;
+    };
+    using DecodedPixels = std::unique_ptr<std::uint8_t[], FreeDecoded>;
+    // What reading the file gave: pixels bottom row first (the decoder's own buffer, turned
+    // over in place) and their visible blocks, or why there are none.
     struct Decoded {
-        std::vector<std::uint8_t> pixels;
+        DecodedPixels pixels;
         glm::ivec2 size{0};
         std::vector<std::uint8_t> visibleBlocks;
         std::string error;
     };
     static Decoded Decode(const std::string& file);
     // One flag per kBlock x kBlock texels of the pixels: some texel there has alpha.
-    static std::vector<std::uint8_t> VisibleBlocks(const std::vector<std::uint8_t>& pixels, glm::ivec2 size);
-    bool LoadPixels() const;
+    static std::vector<std::uint8_t> VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size);
+    // The pixels to upload, reading the file first if need be; nullptr when it cannot be read.
+    const std::uint8_t* LoadPixels() const;
     mutable std::future<Decoded> reading;
     std::string file;
     glm::ivec2 size;
-    mutable std::vector<std::uint8_t> pixels;
+    mutable std::vector<std::uint8_t> pixels; // made from memory: kept, to upload again
+    mutable DecodedPixels filePixels;         // read from the file: dropped once uploaded
     mutable unsigned handle = 0;
     mutable unsigned handleGeneration = 0;
     mutable bool failed = false;

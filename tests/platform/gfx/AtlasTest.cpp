@@ -109,12 +109,14 @@ TEST_F(Atlas, PagesReadAheadTwoAtATimeAndAreUploadedOneAFrame) {
     std::vector<std::unique_ptr<Texture>> pages;
     for (int i = 0; i < 5; ++i) pages.push_back(std::make_unique<Texture>(file.string(), glm::ivec2(2, 2)));
     pages.push_back(std::make_unique<Texture>(file.string() + ".missing", glm::ivec2(2, 2)));
+    std::vector<const Texture*> order;
+    for (const auto& p : pages) order.push_back(p.get());
     LogCapture log;
     int frames = 0;
     auto settled = [&] { return std::count_if(pages.begin(), pages.end(), [](auto& p) { return p->Settled(); }); };
     while (settled() < static_cast<long>(pages.size()) && frames < 10000) {
         const long before = settled();
-        Texture::ReadAhead(pages, 2);
+        Texture::ReadAhead(order, 2);
         ++frames;
         EXPECT_LE(std::count_if(pages.begin(), pages.end(), [](auto& p) { return p->Reading(); }), 2);
         EXPECT_LE(settled() - before, 1) << "one upload a frame";
