@@ -206,17 +206,17 @@ def brightness_check():
     return "".join(parts)
 
 
-def fade_wipe():
-    """Cover for the rotating fade. Pivot at its bottom-left corner: place it at the
-    screen's bottom-left corner; at 0 degrees it covers the screen (2560 px each
-    way), turned 90 degrees counter-clockwise it is clear of it. The leading edge
-    (the bottom edge) is a wave with bubbles breaking off it."""
+def fade_wipe_edge():
+    """Leading edge of the rotating fade's cover: a wave with bubbles breaking off it,
+    under the cover's body. The body, a black square of 2560 px whose bottom edge is
+    y = 0 here, is a plain rectangle without art (as a picture it took a whole atlas
+    page); the edge reaches 10 px up into it so that the two meet without a seam."""
     S = 2560
     wave = [(0, 0)]
     for i in range(1, 41):
         x = i * S / 40
         wave.append((x, 42 + 25 * math.sin(i * 1.3) + 15 * math.sin(i * 0.45)))
-    d = "M0,0 L0,-2560 L2560,-2560 L2560," + fmt(wave[-1][1]) + " " + \
+    d = "M0,0 L0,-20 L2560,-20 L2560," + fmt(wave[-1][1]) + " " + \
         " ".join("L" + pt(p) for p in reversed(wave[1:-1])) + " Z"
     parts = [path(d, "#000000")]
     for k in range(24):
@@ -328,10 +328,11 @@ def render(art):
     art.sprite("ui/brightness_check", 560, 320, brightness_check(), d, note=(
         "Brightness screen picture: steps from black and a jellyfish drawn barely above black;"
         " raise the brightness until it can just be seen. Own colours; not tinted."))
-    art.sprite("ui/fade_wipe", 2560, 2710, fade_wipe(), d, (0.0, 150 / 2710), note=(
-        "Cover image of the rotating fade (\"Rotator\"). Pivot at the corner: place it at the"
-        " screen's bottom-left corner. 0 degrees covers a 2560 px square; 90 degrees"
-        " counter-clockwise is clear (fadeMaxRot 90). Black; the wavy bubbly bottom edge leads."))
+    art.sprite("ui/fade_wipe_edge", 2560, 160, fade_wipe_edge(), d, (0.0, 150 / 160), note=(
+        "Leading edge of the rotating fade's cover (\"Rotator\"), below the cover's body: a plain"
+        " black 2560 px square without art whose bottom edge is the pivot's line; the edge's top"
+        " 10 px overlap it. 0 degrees covers the screen; 90 degrees counter-clockwise is clear"
+        " (fadeMaxRot 90). Black; the wavy bubbly edge leads."))
     art.sprite("logo/game_logo", 640, 400, game_logo(), d, note=(
         "Game logo \"DEEP BREATH\" for the splash and the brightness screen (brightnessLogo)."))
     art.sprite("logo/studio_logo", 440, 440, studio_logo(), d, note=(

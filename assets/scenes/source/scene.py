@@ -85,7 +85,9 @@ E="/UI/Ending"
 BLACK="#000000"
 fade=canvas("Fade",100,[
     image("Cover",None,size=(0,0),amin=(0,0),amax=(1,1),color="#02080e"),
-    O("Rotator",[rt(amin=(0.5,0.5),size=(0,0))],[image("Wipe","ui/fade_wipe",pos=(0,0),size=(2560,2710),color="#02080e")])],blocks=False)
+    # The wipe: a plain square, and its wavy leading edge (the only part that needs art) under it.
+    O("Rotator",[rt(amin=(0.5,0.5),size=(0,0))],[image("Wipe",None,pos=(0,75),size=(2560,2560),color=BLACK),
+        image("WipeEdge","ui/fade_wipe_edge",pos=(0,-1275),size=(2560,160),color="#02080e")])],blocks=False)
 def slider(name,pos,base):
     return O(name,[rt(pos=pos,size=(480,40)),{"type":"Slider","minValue":0.3,"maxValue":1.7,"value":1,"direction":"LeftToRight",
         "fillRect":f"{base}/{name}/Fill","handleRect":f"{base}/{name}/Handle","onValueChanged":[call("/Systems","ColorHandler","SetBrightness",dynamic=True)]}],

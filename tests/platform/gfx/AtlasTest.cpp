@@ -33,10 +33,10 @@ TEST_F(Atlas, ArtSpritesComeFromTheBuiltAtlasWithTheManifestsPivot) {
 }
 
 TEST_F(Atlas, ASpriteTooBigForAPageKeepsItsWorldSize) {
-    const Sprite* wipe = Sprites::Find("ui/fade_wipe");
+    const Sprite* wipe = Sprites::Find("ui/fade_wipe_edge");
     ASSERT_NE(wipe, nullptr);
     EXPECT_NEAR(wipe->WorldSize().x, 25.6f, 0.05f);
-    EXPECT_NEAR(wipe->WorldSize().y, 27.1f, 0.05f);
+    EXPECT_NEAR(wipe->WorldSize().y, 1.6f, 0.05f);
     EXPECT_LE(wipe->TextureRect().w, 2048.0f);
 }
 
