@@ -69,7 +69,7 @@ int Mixer::ActiveCount() const {
 }
 
 void Mixer::RenderVoice(Voice& v, float* out, int frames) {
-    const std::vector<float>& s = v.sound->samples;
+    const std::vector<std::int16_t>& s = v.sound->samples;
     const double length = static_cast<double>(s.size());
     if (s.empty()) {
         v.active = false;
@@ -86,7 +86,8 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
         size_t index = static_cast<size_t>(v.position);
         float frac = static_cast<float>(v.position - static_cast<double>(index));
         size_t nextIndex = index + 1 < s.size() ? index + 1 : (loop ? 0 : index);
-        float x = s[index] + (s[nextIndex] - s[index]) * frac;
+        const float here = static_cast<float>(s[index]), next = static_cast<float>(s[nextIndex]);
+        float x = (here + (next - here) * frac) * (1.0f / Sound::kFullScale);
         v.lowpass1 += a * (x - v.lowpass1);
         v.lowpass2 += a * (v.lowpass1 - v.lowpass2);
         x = v.lowpass2 * v.fade;

@@ -29,24 +29,31 @@ Sound LoadWavSound(const std::string& path) {
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
         throw DataError(path, "", std::string("cannot convert the sound: ") + SDL_GetError());
     int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
+    std::vector<float> values(static_cast<size_t>(bytes) / sizeof(float));
+    std::memcpy(values.data(), work.data(), values.size() * sizeof(float));
+    return Sound::FromFloats(values, false);
+}
+
+Sound Sound::FromFloats(const std::vector<float>& values, bool loop) {
     Sound sound;
-    sound.samples.resize(static_cast<size_t>(bytes) / sizeof(float));
-    std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(float));
+    sound.loop = loop;
+    sound.samples.resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        sound.samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(values[i], -1.0f, 1.0f) * kFullScale));
     return sound;
 }
 
-void MakeSeamlessLoop(Sound& sound, float crossfadeSeconds) {
-    sound.loop = true;
+void MakeSeamlessLoop(std::vector<float>& samples, float crossfadeSeconds) {
     size_t fade = static_cast<size_t>(crossfadeSeconds * kMixRate);
-    if (fade == 0 || sound.samples.size() < 2 * fade) return;
-    size_t body = sound.samples.size() - fade;
+    if (fade == 0 || samples.size() < 2 * fade) return;
+    size_t body = samples.size() - fade;
     const float halfPi = 1.57079632679f;
     // Equal-power blend: the tail fades out over the head fading in, then the tail goes.
     for (size_t i = 0; i < fade; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(fade);
-        sound.samples[i] = sound.samples[i] * std::sin(t * halfPi) + sound.samples[body + i] * std::cos(t * halfPi);
+        samples[i] = samples[i] * std::sin(t * halfPi) + samples[body + i] * std::cos(t * halfPi);
     }
-    sound.samples.resize(body);
+    samples.resize(body);
 }
 
 } // namespace db

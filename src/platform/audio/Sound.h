@@ -1,7 +1,11 @@
 #pragma once
-// A sound ready to mix: mono float samples at the mixer's rate. Synthesised patches are
-// rendered into one at load, sound files are converted into one, so the mixer only ever
-// reads one format. A looping sound's end joins its start without a click.
+// A sound ready to mix: mono samples at the mixer's rate, 16 bits each, the depth of the
+// output itself (floats would double the bank's memory, 11 MB for the game's sounds, for
+// nothing a player could hear). Synthesised patches are rendered in floats at load and
+// stored as one, sound files are converted into one, so the mixer only ever reads one
+// format. A looping sound's end joins its start without a click.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,9 +14,14 @@ namespace db {
 constexpr int kMixRate = 48000;
 
 struct Sound {
-    std::vector<float> samples;
+    static constexpr float kFullScale = 32767.0f;
+
+    std::vector<std::int16_t> samples;
     bool loop = false;
 
+    // Sound from samples in -1..1 (beyond that they are clipped).
+    static Sound FromFloats(const std::vector<float>& values, bool loop);
+    float At(std::size_t i) const { return static_cast<float>(samples[i]) * (1.0f / kFullScale); }
     float Seconds() const { return static_cast<float>(samples.size()) / kMixRate; }
 };
 
@@ -20,7 +29,7 @@ struct Sound {
 // it cannot be read.
 Sound LoadWavSound(const std::string& path);
 
-// Makes a loop of a sound whose last `crossfadeSeconds` are blended into its start.
-void MakeSeamlessLoop(Sound& sound, float crossfadeSeconds);
+// Makes samples loop: their last `crossfadeSeconds` are blended into their start.
+void MakeSeamlessLoop(std::vector<float>& samples, float crossfadeSeconds);
 
 } // namespace db

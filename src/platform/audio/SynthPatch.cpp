@@ -120,24 +120,23 @@ void RenderLayer(const SynthLayer& layer, Random& random, std::vector<float>& ou
 Sound RenderPatch(const SynthPatch& patch, uint32_t seed) {
     float length = patch.length;
     for (const SynthLayer& l : patch.layers) length = std::max(length, l.start + l.duration);
-    Sound sound;
-    sound.samples.assign(static_cast<size_t>(length * kMixRate), 0.0f);
+    std::vector<float> samples(static_cast<size_t>(length * kMixRate), 0.0f);
     Random random(seed);
-    for (const SynthLayer& l : patch.layers) RenderLayer(l, random, sound.samples);
+    for (const SynthLayer& l : patch.layers) RenderLayer(l, random, samples);
     if (patch.filter.type != FilterType::None) {
         Filter master(patch.filter);
-        for (size_t i = 0; i < sound.samples.size(); ++i) {
+        for (size_t i = 0; i < samples.size(); ++i) {
             if (i % 32 == 0 && master.Sweeps())
-                master.SetCutoff(master.CutoffAt(static_cast<float>(i) / sound.samples.size()));
-            sound.samples[i] = master.Process(sound.samples[i]);
+                master.SetCutoff(master.CutoffAt(static_cast<float>(i) / samples.size()));
+            samples[i] = master.Process(samples[i]);
         }
     }
-    if (patch.loop) MakeSeamlessLoop(sound, patch.loopCrossfade);
+    if (patch.loop) MakeSeamlessLoop(samples, patch.loopCrossfade);
     float peak = 0.0f;
-    for (float s : sound.samples) peak = std::max(peak, std::abs(s));
+    for (float s : samples) peak = std::max(peak, std::abs(s));
     if (peak > 0.0f)
-        for (float& s : sound.samples) s *= patch.peak / peak;
-    return sound;
+        for (float& s : samples) s *= patch.peak / peak;
+    return Sound::FromFloats(samples, patch.loop);
 }
 
 } // namespace db

@@ -137,13 +137,13 @@ TEST(AudioBank, SynthesisedSoundsHaveTheirLengthAndPeak) {
     const Sound& blip = SoundNamed(*bank, "blip");
     EXPECT_NEAR(blip.Seconds(), 0.1f, 0.001f);
     float peak = 0.0f;
-    for (float s : blip.samples) peak = std::max(peak, std::abs(s));
+    for (std::size_t i = 0; i < blip.samples.size(); ++i) peak = std::max(peak, std::abs(blip.At(i)));
     EXPECT_NEAR(peak, 0.8f, 1e-4f);
     const Sound& hum = SoundNamed(*bank, "hum");
     EXPECT_TRUE(hum.loop);
     EXPECT_NEAR(hum.Seconds(), 1.0f, 0.001f); // the crossfade is folded into the start
     // 100 Hz fits the loop exactly, so the join is as smooth as the rest.
-    float join = std::abs(hum.samples.front() - hum.samples.back());
+    float join = std::abs(hum.At(0) - hum.At(hum.samples.size() - 1));
     EXPECT_LT(join, 0.02f);
 }
 
@@ -190,7 +190,7 @@ TEST(AudioBank, LoadsWavFilesNextToTheBank) {
     const Sound& s = *bank->sounds[0];
     EXPECT_NEAR(s.Seconds(), 0.5f, 0.01f); // resampled to the mixer's rate
     float peak = 0.0f;
-    for (float v : s.samples) peak = std::max(peak, std::abs(v));
+    for (std::size_t i = 0; i < s.samples.size(); ++i) peak = std::max(peak, std::abs(s.At(i)));
     EXPECT_NEAR(peak, 8000.0f / 32768.0f, 0.03f);
     fs::remove_all(dir);
 }

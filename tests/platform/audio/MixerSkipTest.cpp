@@ -29,7 +29,7 @@ void Prepare(Mixer& m, const Sound& sound, const SkipCase& c) {
 
 TEST_P(MixerSkipTest, VoicesEndAndMoveAsWhenMixed) {
     const SkipCase& c = GetParam();
-    Sound sound{std::vector<float>(std::size_t(c.length), 0.5f), c.loop};
+    const Sound sound = Sound::FromFloats(std::vector<float>(std::size_t(c.length), 0.5f), c.loop);
     Mixer mixed, skipped;
     Prepare(mixed, sound, c);
     Prepare(skipped, sound, c);
