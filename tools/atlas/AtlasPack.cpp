@@ -8,7 +8,8 @@
 // alpha (no dark fringes when filtered) and each sprite's border pixels are repeated into
 // its padding so that filtering at the edge does not pick up a neighbour. Sprites larger
 // than a page are scaled down to fit and get a smaller pixels-per-unit to keep their world
-// size. Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
+// size. Sprites the manifest marks "trim" keep only their visible pixels, their pivot moved
+// to match. Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -64,6 +65,40 @@ bool Load(Image& img, const std::string& file) {
         for (int k = 0; k < 3; ++k) img.rgba[i + std::size_t(k)] = static_cast<unsigned char>((img.rgba[i + std::size_t(k)] * a + 127) / 255);
     }
     return true;
+}
+
+// Cuts a sprite down to its visible pixels and a clear pixel round them (what filtering at
+// its edge reads), moving the pivot so that every pixel is drawn where it was. For art whose
+// canvas means nothing beyond it (a boss arm is drawn on the canvas of its widest swing:
+// four fifths of each frame were clear, 9 MB of a page).
+void Trim(Image& img) {
+    int x0 = img.w, y0 = img.h, x1 = -1, y1 = -1; // rows from the top, as stored
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            if (img.rgba[(std::size_t(y) * std::size_t(img.w) + std::size_t(x)) * 4 + 3]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return;
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(img.w - 1, x1 + 1);
+    y1 = std::min(img.h - 1, y1 + 1);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<unsigned char> kept(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&img.rgba[(std::size_t(y0 + y) * std::size_t(img.w) + std::size_t(x0)) * 4], std::size_t(w) * 4,
+                    &kept[std::size_t(y) * std::size_t(w) * 4]);
+    // The pivot in pixels from the bottom-left corner, of the old canvas and then of the new.
+    const float pivotX = img.pivotX * float(img.w) - float(x0);
+    const float pivotY = img.pivotY * float(img.h) - float(img.h - 1 - y1);
+    img.pivotX = pivotX / float(w);
+    img.pivotY = pivotY / float(h);
+    img.w = w;
+    img.h = h;
+    img.rgba = std::move(kept);
 }
 
 void Blit(std::vector<unsigned char>& page, const Image& img) {
@@ -135,6 +170,7 @@ bool Run(int argc, char** argv) {
             img.pivotY = (*s)["pivot"].at(1).get<float>();
         }
         if (!Load(img, pngRoot + "/" + img.name + ".png")) return false;
+        if (auto s = sprites.find(img.name); s != sprites.end() && s->value("trim", false)) Trim(img);
     }
     std::map<std::string, std::vector<Image*>> groups;
     for (Image& img : images) groups[img.group].push_back(&img);

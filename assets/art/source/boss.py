@@ -152,7 +152,7 @@ def render(art):
             key = f"boss/{name.replace('boss_', '')}_{i:02d}"
             art.sprite(key, aw, ah, arm_frame(**kw), d, apiv,
                        note + " Drawn as the left arm; mirror in x for the right arm. Pivot at the"
-                       " root on the floor.")
+                       " root on the floor.", trim=True)
             keys.append(key)
         art.animation(name, keys, fps, loop, note, None if loop else "boss_arm_idle")
     art.sprite("boss/whirl", 400, 400, whirl(), d, (0.5, 0.5),

@@ -55,6 +55,30 @@ TEST_F(Atlas, AnArtSpriteIsDrawnAtItsPivot) {
     EXPECT_LT(Brightness(PixelAtWorld({size.x, size.y})), 10);
 }
 
+// An arm of the boss is drawn on the canvas of its widest swing (360 x 560 px, the root 30 px
+// above the bottom, as the manifest says); marked "trim", only its visible part is packed,
+// placed where the canvas put it: the root at the pivot, the canvas's far corner not drawn.
+TEST_F(Atlas, ATrimmedSpriteKeepsOnlyItsVisiblePixelsWhereItsCanvasPutThem) {
+    const Sprite* arm = Sprites::Find("boss/arm_idle_00");
+    ASSERT_NE(arm, nullptr);
+    const glm::vec2 canvas{3.6f, 5.6f};
+    const glm::vec2 canvasLo = -glm::vec2(0.5f, 30.0f / 560.0f) * canvas, canvasHi = canvasLo + canvas;
+    const glm::vec2 lo = -arm->Pivot() * arm->WorldSize(), hi = lo + arm->WorldSize();
+    EXPECT_LT(arm->WorldSize().x * arm->WorldSize().y, 0.5f * canvas.x * canvas.y);
+    EXPECT_GE(lo.x, canvasLo.x - 1e-3f);
+    EXPECT_GE(lo.y, canvasLo.y - 1e-3f);
+    EXPECT_LE(hi.x, canvasHi.x + 1e-3f);
+    EXPECT_LE(hi.y, canvasHi.y + 1e-3f);
+    MakeCamera(3.0f);
+    auto& r = scene.CreateObject("Arm").AddComponent<SpriteRenderer>();
+    r.SetSprite(arm);
+    RenderFrame();
+    int root = 0;
+    for (float x = -0.4f; x <= 0.4f; x += 0.02f) root = std::max(root, Brightness(PixelAtWorld({x, 0.2f})));
+    EXPECT_GT(root, 100) << "the arm's root sits on the pivot";
+    EXPECT_LT(Brightness(PixelAtWorld({canvasLo.x + 0.1f, 2.5f})), 10) << "the canvas's clear side is not drawn";
+}
+
 // A page file read as it is first drawn, or read ahead on another thread (Texture::Prefetch),
 // draws the same; a page that cannot be read says so when drawn, from the drawing thread.
 TEST_F(Atlas, PagesReadAheadDrawAsPagesReadWhenDrawn) {
