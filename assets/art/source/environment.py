@@ -252,12 +252,12 @@ def render(art):
         art.sprite(f"environment/kelp_far_{'abc'[i]}", 260, hgt + 40, kelp(seed, hgt), d,
                    (0.5, 20 / (hgt + 40)),
                    "Far kelp silhouette for a parallax layer; pivot at the root. Near-white:"
-                   " the layer tint makes it near-black blue.", tinted=True)
+                   " the layer tint makes it near-black blue.", tinted=True, trim=True)
     for i, (seed, w, h) in enumerate(((7, 900, 300), (8, 700, 420))):
         art.sprite(f"environment/rock_far_{'ab'[i]}", w, h + 60, rock(seed, w, h), d,
                    (0.5, 30 / (h + 60)),
                    "Far rock silhouette for a parallax layer; pivot at its base. Tinted by the layer.",
-                   tinted=True)
+                   tinted=True, trim=True)
     for i, seed in enumerate((51, 52)):
         art.sprite(f"environment/rock_wall_{'ab'[i]}", 200, 1024, rock_wall(seed), d, (0.0, 0.5),
                    "Cliff along the left side of the water column (mirror it for the right);"
@@ -267,12 +267,12 @@ def render(art):
         art.sprite(f"environment/rock_mid_{'ab'[i]}", w, h + 60, rock(seed, w, h, True), d,
                    (0.5, 30 / (h + 60)),
                    "Nearer rock with strata for a middle parallax layer; pivot at its base."
-                   " Tinted by the layer.", tinted=True)
+                   " Tinted by the layer.", tinted=True, trim=True)
     for i, (seed, hgt) in enumerate(((31, 300), (32, 230), (33, 360))):
         art.sprite(f"environment/seaweed_{'abc'[i]}", 110, hgt + 30, seaweed(seed, hgt), d,
                    (0.5, 10 / (hgt + 30)),
                    "Seaweed that sways (WigglingSprite); pivot at the root, sway about it."
-                   " Tinted by the layer.", tinted=True)
+                   " Tinted by the layer.", tinted=True, trim=True)
     for i, (seed, heads) in enumerate(((41, 3), (42, 2), (43, 4))):
         art.sprite(f"environment/polyp_{'abc'[i]}", 140, 130, polyp(seed, heads), d, (0.5, 10 / 130),
                    "Polyp colony: jelly legs stick to it (PolypStopper), tips glow; sways."

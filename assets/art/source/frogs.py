@@ -350,7 +350,7 @@ def render_zunn(art):
             key = f"player/{name}_{i:02d}"
             art.sprite(key, w, h, frog_figure(pose, ZUNN, belly_up, phase),
                        skin_defs(belly_up), pivot, note[name] + " Tinted by oxygen.",
-                       tinted=True)
+                       tinted=True, trim=True)
             keys.append(key)
         art.animation(name, keys, fps[name], loop.get(name, True), note[name], cue.get(name))
 
