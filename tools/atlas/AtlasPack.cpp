@@ -187,17 +187,20 @@ bool Run(int argc, char** argv) {
     table["pixelsPerUnit"] = ppu;
     table["pages"] = nlohmann::json::array();
     for (int p = 0; p < pages; ++p) {
-        // Pages are cropped to the height they use, to save memory and disk.
-        int used = 1;
+        // Pages are cropped to the width and height they use, to save memory and disk.
+        int used = 1, usedWidth = 1;
         for (const Image& img : images)
-            if (img.page == p) used = std::max(used, img.y + img.h + kPad);
+            if (img.page == p) {
+                used = std::max(used, img.y + img.h + kPad);
+                usedWidth = std::max(usedWidth, img.x + img.w + kPad);
+            }
         std::vector<unsigned char> page(std::size_t(kPage) * kPage * 4, 0);
         for (const Image& img : images)
             if (img.page == p) Blit(page, img);
         std::string file = "atlas_" + std::to_string(p) + ".png";
-        if (!stbi_write_png((outDir + "/" + file).c_str(), kPage, used, 4, page.data(), kPage * 4))
+        if (!stbi_write_png((outDir + "/" + file).c_str(), usedWidth, used, 4, page.data(), kPage * 4))
             return Fail("cannot write " + outDir + "/" + file);
-        table["pages"].push_back({{"file", file}, {"size", {kPage, used}}});
+        table["pages"].push_back({{"file", file}, {"size", {usedWidth, used}}});
         for (Image& img : images)
             if (img.page == p) img.y = used - (img.y + img.h); // to bottom-left origin
     }
