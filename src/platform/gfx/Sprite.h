@@ -52,7 +52,7 @@ const Sprite& Add(const std::string& name, const Texture* texture, glm::vec4 tex
 std::string AtlasFolder();
 // A frame's step of reading the atlas pages not yet drawn on other threads, largest first,
 // and uploading them once read (Texture::ReadAhead, two at a time), so that no page's first
-// draw waits for its file and no more than two decoded pages (16 MB each) wait in memory.
+// draw waits for its file and no more than two decoded pages (13 MB at most) wait in memory.
 // False once every page is up (or cannot be read), when there is nothing left to call it for.
 bool ReadPagesAhead();
 } // namespace Sprites
