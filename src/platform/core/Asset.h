@@ -40,6 +40,11 @@ public:
     AssetRef() : AssetRefBase(T::kAssetKind) {}
     explicit AssetRef(T* a) : AssetRefBase(T::kAssetKind, const_cast<std::remove_const_t<T>*>(a)) {}
     T* Get() const { return static_cast<T*>(asset); }
+    // Binds to `found`, known to be what `assetName` resolves to, without looking it up.
+    void BindFound(const std::string& assetName, const T* found) {
+        name = assetName;
+        asset = const_cast<std::remove_const_t<T>*>(found);
+    }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return asset != nullptr; }
 };

@@ -28,6 +28,11 @@ glm::vec4 Sprite::UVRect() const {
             (textureRect.y + textureRect.w) / size.y};
 }
 
+bool Sprite::FoundByName() const {
+    if (foundByName < 0) foundByName = Sprites::Find(name) == this ? 1 : 0;
+    return foundByName == 1;
+}
+
 namespace {
 struct Library {
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;

@@ -30,6 +30,9 @@ public:
     float PixelsPerUnit() const { return pixelsPerUnit; }
     // Width and height in world units.
     glm::vec2 WorldSize() const { return glm::vec2(textureRect.z, textureRect.w) / pixelsPerUnit; }
+    // Whether Sprites::Find gives this very sprite for its name. Looked up once: the library
+    // keeps its sprites for good, and a sprite made outside it never becomes one of them.
+    bool FoundByName() const;
 
 private:
     std::string name;
@@ -37,6 +40,7 @@ private:
     glm::vec4 textureRect;
     glm::vec2 pivot;
     float pixelsPerUnit;
+    mutable signed char foundByName = -1; // -1: not looked up yet
 };
 
 namespace Sprites {

@@ -13,8 +13,12 @@ void SpriteRenderer::SetSprite(const Sprite* s) {
         sprite.Bind({});
         return;
     }
-    // Bound by name, so that copies of the object (templates, Instantiate) keep the sprite.
-    if (!sprite.Bind(s->Name()) || sprite.Get() != s) sprite = AssetRef<Sprite>(const_cast<Sprite*>(s));
+    // Bound by name, so that copies of the object (templates, Instantiate) keep the sprite;
+    // animations set frames every few frames, so the name is not looked up each time.
+    if (s->FoundByName())
+        sprite.BindFound(s->Name(), s);
+    else
+        sprite = AssetRef<Sprite>(const_cast<Sprite*>(s));
 }
 
 void SpriteRenderer::WorldCorners(glm::vec2 (&corners)[4]) const {
