@@ -170,7 +170,7 @@ void Zunn::DoFixedUpdate() {
 
 void Zunn::LateUpdate() {
     db::Transform& t = GetTransform();
-    t.SetRotation(db::RotationZ(t.EulerAngles().z));
+    t.SetRotation(db::RotationZ(db::ToEulerZ(t.Rotation())));
     if (Dragged()) return;
     CameraView view = CameraView::Main();
     glm::vec2 p = t.Position2D();
