@@ -33,9 +33,9 @@ void WigglingSprite::Start() {
     actualDurationY = durationY * scaleX;
     actualDurationZ = durationZ * scaleX;
     db::Random& random = db::Random::Shared();
-    randZ = random.Value();
-    randX = random.Value();
-    randY = random.Value();
+    phaseZ = random.Value() * 2.0f * db::kPi;
+    phaseX = random.Value() * 2.0f * db::kPi;
+    phaseY = random.Value() * 2.0f * db::kPi;
     baseRot = trans->LocalRotation();
     if (WigglingSpriteManager* manager = WigglingSpriteManager::Instance())
         manager->RegisterWiggler(*this);
@@ -45,18 +45,17 @@ void WigglingSprite::OnDestroy() {
     if (WigglingSpriteManager* manager = WigglingSpriteManager::Instance()) manager->Unregister(*this);
 }
 
-void WigglingSprite::DoUpdate() {
-    float t = static_cast<float>(GetScene().GetTime().GameTime());
-    auto sway = [t](float rand, float duration, float maxAngle) {
-        return duration != 0.0f && maxAngle != 0.0f ? std::sin((t + rand * 2.0f * db::kPi) / duration) * maxAngle : 0.0f;
+void WigglingSprite::DoUpdate(float t) {
+    auto sway = [t](float phase, float duration, float maxAngle) {
+        return duration != 0.0f && maxAngle != 0.0f ? std::sin((t + phase) / duration) * maxAngle : 0.0f;
     };
-    float z = sway(randZ, actualDurationZ, maxAngleZ);
+    float z = sway(phaseZ, actualDurationZ, maxAngleZ);
     // Most sway in the plane only; a turn about z alone is what the full Euler turn gives then.
     if (maxAngleX == 0.0f && maxAngleY == 0.0f) {
         trans->SetLocalRotation(baseRot * db::RotationZ(z));
         return;
     }
-    glm::vec3 euler(sway(randX, actualDurationX, maxAngleX), sway(randY, actualDurationY, maxAngleY), z);
+    glm::vec3 euler(sway(phaseX, actualDurationX, maxAngleX), sway(phaseY, actualDurationY, maxAngleY), z);
     trans->SetLocalRotation(baseRot * db::FromEuler(euler));
 }
 

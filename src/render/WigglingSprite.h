@@ -18,7 +18,8 @@ public:
     float maxAngleX = 0.0f, maxAngleY = 0.0f, maxAngleZ = 5.0f;
     float durationX = 2.0f, durationY = 2.0f, durationZ = 2.0f;
     bool optimise = true;
-    float randX = 0.0f, randY = 0.0f, randZ = 0.0f;
+    // Where in its cycle each sway starts, in radians (a random fraction of a turn).
+    float phaseX = 0.0f, phaseY = 0.0f, phaseZ = 0.0f;
     glm::quat baseRot{1.0f, 0.0f, 0.0f, 0.0f};
     float actualDurationX = 2.0f, actualDurationY = 2.0f, actualDurationZ = 2.0f;
     db::Transform* trans = nullptr;
@@ -30,7 +31,8 @@ public:
     void OnDestroy() override;
     void Fields(db::FieldVisitor& v) override;
 
-    void DoUpdate();
+    // Sways to the turn of game time `t` (seconds).
+    void DoUpdate(float t);
     void SetVisibility();
 };
 

@@ -55,9 +55,10 @@ void WigglingSpriteManager::Update() {
         }
     }
     int frequency = std::max(1, updateFrequency);
-    if (frame % frequency == 0)
-        for (WigglingSprite* w : wigglers)
-            if (w->GetGameObject().ActiveInHierarchy()) w->DoUpdate();
+    if (frame % frequency != 0) return;
+    const float t = static_cast<float>(GetScene().GetTime().GameTime());
+    for (WigglingSprite* w : wigglers)
+        if (w->GetGameObject().ActiveInHierarchy()) w->DoUpdate(t);
 }
 
 } // namespace deepbreath

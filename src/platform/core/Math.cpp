@@ -37,10 +37,6 @@ float Angle(const glm::vec2& a, const glm::vec2& b) {
     return std::acos(Clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
-glm::quat RotationZ(float degrees) {
-    return glm::angleAxis(degrees * kDeg2Rad, glm::vec3(0.0f, 0.0f, 1.0f));
-}
-
 glm::quat FromEuler(const glm::vec3& degrees) {
     glm::quat qx = glm::angleAxis(degrees.x * kDeg2Rad, glm::vec3(1, 0, 0));
     glm::quat qy = glm::angleAxis(degrees.y * kDeg2Rad, glm::vec3(0, 1, 0));

@@ -67,8 +67,10 @@ float SignedAngle(const glm::vec2& a, const glm::vec2& b);
 // Unsigned angle in degrees between two directions; 0 when either is zero.
 float Angle(const glm::vec2& a, const glm::vec2& b);
 
-// Rotation about z by the given degrees, and back.
-glm::quat RotationZ(float degrees);
+// Rotation about z by the given degrees (inline: swaying decorations ask for dozens a frame).
+inline glm::quat RotationZ(float degrees) {
+    return glm::angleAxis(degrees * kDeg2Rad, glm::vec3(0.0f, 0.0f, 1.0f));
+}
 // Euler angles in degrees (applied z, then x, then y, as authoring tools do) and back.
 glm::quat FromEuler(const glm::vec3& degrees);
 glm::vec3 ToEuler(const glm::quat& q);
