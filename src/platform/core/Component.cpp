@@ -5,8 +5,6 @@
 
 namespace db {
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
-Scene& Component::GetScene() const { return owner->GetScene(); }
 
 bool Component::IsActiveAndEnabled() const {
     return enabled && !destroyed && owner && owner->ActiveInHierarchy();

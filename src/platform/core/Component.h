@@ -25,8 +25,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& GetGameObject() const { return *owner; }
-    Transform& GetTransform() const;
-    Scene& GetScene() const;
+    inline Transform& GetTransform() const;
+    inline Scene& GetScene() const;
     template <class T> T* GetComponent() const;
 
     bool Enabled() const { return enabled; }
@@ -101,4 +101,7 @@ private:
 
 #include "platform/core/GameObject.h"
 
+// Inline: components ask for their transform and scene all through every frame.
+inline db::Transform& db::Component::GetTransform() const { return owner->GetTransform(); }
+inline db::Scene& db::Component::GetScene() const { return owner->GetScene(); }
 template <class T> T* db::Component::GetComponent() const { return owner->GetComponent<T>(); }

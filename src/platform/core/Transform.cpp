@@ -29,12 +29,6 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 std::uint64_t Transform::clock = 0;
 
-std::uint64_t Transform::ChainStamp() const {
-    std::uint64_t latest = changedAt;
-    for (const Transform* t = parent; t; t = t->parent) latest = std::max(latest, t->changedAt);
-    return latest;
-}
-
 glm::mat4 Transform::LocalToWorld() const {
     if (worldAt != 0 && ChainStamp() <= worldAt) return world;
     world = parent ? AffineProduct(parent->LocalToWorld(), LocalMatrix()) : LocalMatrix();
@@ -44,8 +38,7 @@ glm::mat4 Transform::LocalToWorld() const {
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-glm::vec3 Transform::Position() const {
-    if (!parent) return localPosition;
+glm::vec3 Transform::ParentedPosition() const {
     if (positionAt != 0 && ChainStamp() <= positionAt) return position;
     position = parent->TransformPoint(localPosition);
     positionAt = clock;

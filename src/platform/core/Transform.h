@@ -46,11 +46,15 @@ public:
     }
     // The stamp of the latest change to this transform or any of its parents; it rises
     // with every change, so an unchanged value means the world placement is the same.
-    std::uint64_t ChainStamp() const;
+    std::uint64_t ChainStamp() const {
+        std::uint64_t latest = changedAt;
+        for (const Transform* t = parent; t; t = t->parent) latest = latest < t->changedAt ? t->changedAt : latest;
+        return latest;
+    }
     // The stamp of the latest change to this transform alone (its placement or its parent).
     std::uint64_t ChangeStamp() const { return changedAt; }
 
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return parent ? ParentedPosition() : localPosition; }
     glm::vec2 Position2D() const { return glm::vec2(Position()); }
     void SetPosition(const glm::vec3& p);
     // Moves in x and y and keeps the current z.
@@ -97,6 +101,7 @@ private:
     friend class GameObject; // keeps the child lists and the scene's roots in step
     friend class Scene;
     void Touch() { changedAt = ++clock; }
+    glm::vec3 ParentedPosition() const;
 
     static std::uint64_t clock; // the game's transforms live on one thread
     GameObject& owner;
