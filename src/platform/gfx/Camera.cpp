@@ -12,32 +12,20 @@
 namespace db {
 
 namespace {
-glm::ivec2 renderSize{720, 1280};
-
 // Enabled cameras in the order they were enabled.
 std::vector<Camera*>& EnabledCameras() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
+} // namespace
 
-// Main() is asked for many times a frame; its answer holds until a camera is enabled or
-// disabled or a tag changes.
-struct MainCache {
-    bool valid = false;
-    unsigned long tagChanges = 0;
-    Camera* camera = nullptr;
-};
-MainCache mainCache;
-
-void Forget(Camera* c) {
+void Camera::Forget(Camera* c) {
     auto& list = EnabledCameras();
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     mainCache.valid = false;
 }
-} // namespace
 
-Camera* Camera::Main() {
-    if (mainCache.valid && mainCache.tagChanges == GameObject::TagChanges()) return mainCache.camera;
+Camera* Camera::FindMain() {
     const auto& list = EnabledCameras();
     Camera* found = list.empty() ? nullptr : list.front();
     for (Camera* c : list)
@@ -52,7 +40,6 @@ Camera* Camera::Main() {
 void Camera::SetRenderSize(glm::ivec2 pixels) { renderSize = glm::max(pixels, glm::ivec2(1)); }
 glm::ivec2 Camera::RenderSize() { return renderSize; }
 
-float Camera::Aspect() const { return float(renderSize.x) / float(renderSize.y); }
 glm::vec2 Camera::PixelSize() const { return glm::vec2(renderSize); }
 glm::vec2 Camera::HalfExtents() const { return {orthographicSize * Aspect(), orthographicSize}; }
 

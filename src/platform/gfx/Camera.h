@@ -21,12 +21,16 @@ public:
     // Lower values draw first when several cameras are enabled.
     int depth = 0;
 
-    static Camera* Main();
+    // Inline while the answer holds (it is asked for many times a frame): until a camera is
+    // enabled or disabled or a tag changes.
+    static Camera* Main() {
+        return mainCache.valid && mainCache.tagChanges == GameObject::TagChanges() ? mainCache.camera : FindMain();
+    }
     // The size in pixels that every camera renders at.
     static void SetRenderSize(glm::ivec2 pixels);
     static glm::ivec2 RenderSize();
 
-    float Aspect() const;
+    float Aspect() const { return float(renderSize.x) / float(renderSize.y); }
     glm::vec2 PixelSize() const;
     // Half the view's width and height in world units.
     glm::vec2 HalfExtents() const;
@@ -45,6 +49,17 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Camera() override;
+
+private:
+    struct MainCache {
+        bool valid;
+        unsigned long tagChanges;
+        Camera* camera;
+    };
+    static inline MainCache mainCache{false, 0, nullptr};
+    static inline glm::ivec2 renderSize{720, 1280};
+    static Camera* FindMain();
+    static void Forget(Camera* c);
 };
 
 } // namespace db
