@@ -196,9 +196,13 @@ template <class F> void Scene::ForEachComponent(int pass, F&& f) {
     // (an insertion): the pass then goes on after the one it called, found by its order.
     const std::uint64_t limit = nextOrder;
     const std::vector<Enabled>& list = enabledComponents[static_cast<size_t>(pass)];
+    // Only an insertion changes the list while a pass walks it, and it moves the version on:
+    // until then the list's start and length hold, and are not read again after every call.
+    const Enabled* entries = list.data();
+    size_t count = list.size();
     size_t i = 0;
-    while (i < list.size()) {
-        const Enabled e = list[i];
+    while (i < count) {
+        const Enabled e = entries[i];
         if (e.order >= limit) break;
         Component* c = e.component;
         if (c && c->started && !c->destroyed && c->enableDelivered && !Skips(*c, pass)) {
@@ -206,6 +210,8 @@ template <class F> void Scene::ForEachComponent(int pass, F&& f) {
             f(*c);
             if (Skips(*c, pass)) enabledNeedsPruning = true; // it kept the default: drop it
             if (version != enabledVersion) {
+                entries = list.data();
+                count = list.size();
                 i = static_cast<size_t>(AfterOrder(list, e.order) - list.begin());
                 continue;
             }
