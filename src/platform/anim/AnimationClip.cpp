@@ -39,9 +39,9 @@ bool IsColor(ClipProperty p) {
     return p == ClipProperty::ColorR || p == ClipProperty::ColorG || p == ClipProperty::ColorB || p == ClipProperty::ColorA;
 }
 
-float Read(GameObject& o, ClipProperty p) {
+// `r`: the object's sprite renderer where the property is a colour's.
+float Read(GameObject& o, ClipProperty p, SpriteRenderer* r) {
     Transform& t = o.GetTransform();
-    SpriteRenderer* r = IsColor(p) ? o.GetComponent<SpriteRenderer>() : nullptr;
     switch (p) {
     case ClipProperty::PositionX: return t.LocalPosition().x;
     case ClipProperty::PositionY: return t.LocalPosition().y;
@@ -58,10 +58,9 @@ float Read(GameObject& o, ClipProperty p) {
     return 0.0f;
 }
 
-void Write(GameObject& o, ClipProperty p, float v) {
+void Write(GameObject& o, ClipProperty p, float v, SpriteRenderer* r) {
     Transform& t = o.GetTransform();
     glm::vec3 pos = t.LocalPosition(), scale = t.LocalScale();
-    SpriteRenderer* r = IsColor(p) ? o.GetComponent<SpriteRenderer>() : nullptr;
     switch (p) {
     case ClipProperty::PositionX: pos.x = v; t.SetLocalPosition(pos); break;
     case ClipProperty::PositionY: pos.y = v; t.SetLocalPosition(pos); break;
@@ -139,11 +138,14 @@ void AnimationClip::Apply(GameObject& root, const ClipSample& sample, float weig
             if (auto* r = o->GetComponent<SpriteRenderer>()) r->SetSprite(sample.sprite);
     }
     for (std::size_t i = 0; i < curves.size() && i < sample.values.size(); ++i) {
-        GameObject* o = Target(root, curves[i].path);
+        const ClipCurve& curve = curves[i];
+        GameObject* o = Target(root, curve.path);
         if (!o) continue;
+        SpriteRenderer* r = nullptr;
+        if (IsColor(curve.property)) r = rootSprite && curve.path.empty() ? rootSprite : o->GetComponent<SpriteRenderer>();
         float v = sample.values[i];
-        if (weight < 1.0f) v = glm::mix(Read(*o, curves[i].property), v, glm::clamp(weight, 0.0f, 1.0f));
-        Write(*o, curves[i].property, v);
+        if (weight < 1.0f) v = glm::mix(Read(*o, curve.property, r), v, glm::clamp(weight, 0.0f, 1.0f));
+        Write(*o, curve.property, v, r);
     }
 }
 
