@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/SpriteRenderer.h"
 #include "render/WigglingSpriteManager.h"
 
 namespace deepbreath {
@@ -37,6 +38,14 @@ void WigglingSprite::Start() {
     phaseX = random.Value() * 2.0f * db::kPi;
     phaseY = random.Value() * 2.0f * db::kPi;
     baseRot = trans->LocalRotation();
+    onlyDrawn = trans->ChildCount() == 0;
+    for (const auto& c : go->Components())
+        if (c.get() != this && !db::ComponentCast<db::SpriteRenderer>(*c)) onlyDrawn = false;
+    const db::SpriteRenderer* sprite = GetComponent<db::SpriteRenderer>();
+    const db::Sprite* s = sprite ? sprite->GetSprite() : nullptr;
+    if (!s) onlyDrawn = false;
+    else reach = glm::length(s->WorldSize() * glm::abs(glm::vec2(trans->LossyScale())));
+
     if (WigglingSpriteManager* manager = WigglingSpriteManager::Instance())
         manager->RegisterWiggler(*this);
 }
@@ -57,6 +66,10 @@ void WigglingSprite::DoUpdate(float t) {
     }
     glm::vec3 euler(sway(phaseX, actualDurationX, maxAngleX), sway(phaseY, actualDurationY, maxAngleY), z);
     trans->SetLocalRotation(baseRot * db::FromEuler(euler));
+}
+
+void WigglingSprite::CheckShowing(float cameraY, float viewHalfHeight, float margin) {
+    showing = !onlyDrawn || std::fabs(trans->Position().y - cameraY) <= viewHalfHeight + reach + margin;
 }
 
 void WigglingSprite::SetVisibility() {

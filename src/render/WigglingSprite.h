@@ -34,6 +34,18 @@ public:
     // Sways to the turn of game time `t` (seconds).
     void DoUpdate(float t);
     void SetVisibility();
+    // Whether the sway shows: always for a decoration whose turn matters to more than its
+    // own sprite (an area on it, children), else while it reaches within `margin` of the
+    // view's height about the camera at `cameraY`. The sway is a function of game time
+    // alone, so a decoration swayed again as it comes near shows what it would have.
+    void CheckShowing(float cameraY, float viewHalfHeight, float margin);
+    bool Showing() const { return showing; }
+
+private:
+    // Only its sprite shows its turn; how far the sprite reaches from its pivot at most.
+    bool onlyDrawn = false;
+    float reach = 0.0f;
+    bool showing = true;
 };
 
 } // namespace deepbreath

@@ -1,9 +1,11 @@
 #include "render/WigglingSpriteManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
+#include "platform/gfx/Camera.h"
 #include "progression/ProgressionHandler.h"
 #include "render/WigglingSprite.h"
 
@@ -56,9 +58,26 @@ void WigglingSpriteManager::Update() {
     }
     int frequency = std::max(1, updateFrequency);
     if (frame % frequency != 0) return;
-    const float t = static_cast<float>(GetScene().GetTime().GameTime());
-    for (WigglingSprite* w : wigglers)
-        if (w->GetGameObject().ActiveInHierarchy()) w->DoUpdate(t);
+    const db::Time& time = GetScene().GetTime();
+    const float t = static_cast<float>(time.GameTime());
+    // Decorations that only show their sway are swayed near the view. Whether one is near
+    // is checked every few passes, a slice of them per pass (the check costs about half a
+    // sway), with room for how far the view may move until the next check, and a unit more.
+    const db::Camera* cam = db::Camera::Main();
+    const float cameraY = cam ? cam->GetTransform().Position().y : 0.0f;
+    const float halfHeight = cam ? cam->orthographicSize : 0.0f;
+    const float margin = 1.0f + std::fabs(speed) * time.DeltaTime() * float(frequency * kShowingPeriod);
+    const std::size_t slice = static_cast<std::size_t>(swayPasses++ % kShowingPeriod);
+    for (std::size_t i = 0; i < wigglers.size(); ++i) {
+        WigglingSprite* w = wigglers[i];
+        if (!w->GetGameObject().ActiveInHierarchy()) continue;
+        if (!cam) {
+            w->DoUpdate(t);
+            continue;
+        }
+        if (i % kShowingPeriod == slice) w->CheckShowing(cameraY, halfHeight, margin);
+        if (w->Showing()) w->DoUpdate(t);
+    }
 }
 
 } // namespace deepbreath

@@ -3,6 +3,7 @@
 // while the camera sinks switches decorations on and off by their distance to it; those
 // checks are spread over frames, one slice of the sprites per frame, more often the faster
 // the camera moves.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -30,6 +31,11 @@ public:
     void Unregister(const WigglingSprite& w);
     // The number of frames over which one culling pass is spread, or 0 for none.
     static int CullingPeriod(float cameraSpeed);
+
+private:
+    // Sway passes between two checks of whether a decoration's sway shows.
+    static constexpr int kShowingPeriod = 8;
+    std::int64_t swayPasses = 0;
 };
 
 } // namespace deepbreath
