@@ -14,6 +14,7 @@
 #include "render/TranslucentEffect.h"
 #include "render/WaterWobble.h"
 #include "render/WaterWobbleHolder.h"
+#include "render/WigglingSprite.h"
 #include "render/WigglingSpriteManager.h"
 #include "RenderTestScene.h"
 
@@ -219,6 +220,58 @@ TEST(WigglingSpriteManagerTest, CullingPeriodFollowsTheCameraSpeed) {
     EXPECT_EQ(WigglingSpriteManager::CullingPeriod(3.7f), 6);
     EXPECT_EQ(WigglingSpriteManager::CullingPeriod(0.5f), 20);
     EXPECT_EQ(WigglingSpriteManager::CullingPeriod(25.0f), 0);
+}
+
+// A scene swaying every frame, with decorations of a one-unit sprite where the cases put them.
+struct SwayScene {
+    test::RenderScene world;
+    WigglingSpriteManager* manager = nullptr;
+
+    SwayScene() {
+        manager = &world.scene.CreateObject("Wigglers").AddComponent<WigglingSpriteManager>();
+        manager->updateFrequency = 1;
+    }
+    WigglingSprite& Decoration(float y, bool carriesChild) {
+        db::GameObject& o = world.scene.CreateObject("Weed");
+        o.GetTransform().SetLocalPosition(glm::vec3(0.0f, y, 0.0f));
+        o.AddComponent<db::SpriteRenderer>().SetSprite(db::Sprites::Find("builtin/white"));
+        if (carriesChild) world.scene.CreateObject("Leaf", &o);
+        return o.AddComponent<WigglingSprite>();
+    }
+    // Whether the decoration turned over ten frames, once every decoration has been checked.
+    static bool Turns(SwayScene& s, WigglingSprite& w) {
+        s.world.Frames(10);
+        const glm::quat before = w.GetTransform().LocalRotation();
+        s.world.Frames(10);
+        return w.GetTransform().LocalRotation() != before;
+    }
+};
+
+TEST(WigglingSpriteManagerTest, SwaysWhatShowsNearTheViewAndEverythingThatCarriesMore) {
+    struct Case {
+        const char* what;
+        float y;
+        bool carriesChild;
+        bool turns;
+    };
+    for (const Case& c : {Case{"in view", 3.0f, false, true}, Case{"far below the view", -40.0f, false, false},
+                          Case{"far below, carrying a child", -40.0f, true, true}}) {
+        SwayScene s;
+        WigglingSprite& w = s.Decoration(c.y, c.carriesChild);
+        EXPECT_EQ(SwayScene::Turns(s, w), c.turns) << c.what;
+    }
+}
+
+TEST(WigglingSpriteManagerTest, ADecorationComingIntoViewShowsTheSwayOfTheMoment) {
+    SwayScene s;
+    WigglingSprite& w = s.Decoration(-40.0f, false);
+    ASSERT_FALSE(SwayScene::Turns(s, w));
+    s.world.camera->GetTransform().SetPosition(glm::vec3(0.0f, -38.0f, 0.0f));
+    EXPECT_TRUE(SwayScene::Turns(s, w));
+    // Swaying it again at this moment changes nothing: it shows the turn of the present.
+    const glm::quat shown = w.GetTransform().LocalRotation();
+    w.DoUpdate(static_cast<float>(s.world.scene.GetTime().GameTime()));
+    EXPECT_EQ(w.GetTransform().LocalRotation(), shown);
 }
 
 TEST(TranslucentEffectTest, HollowCentreTurnsWithTheCarriedPose) {
