@@ -44,12 +44,6 @@ GameObject& Scene::CreateObject(std::string_view name, GameObject* parent) {
     return object;
 }
 
-GameObject* Scene::Resolve(ObjectId id) const {
-    if (id.index >= slots.size()) return nullptr;
-    const Slot& s = slots[id.index];
-    return s.generation == id.generation ? s.object.get() : nullptr;
-}
-
 void Scene::Destroy(GameObject& object) {
     if (object.destroyed) return;
     MarkDestroyed(object);

@@ -40,7 +40,12 @@ public:
     GameObject& CreateObject(std::string_view name, GameObject* parent = nullptr);
     // Marks the object and its descendants; they go away at the end of the frame.
     void Destroy(GameObject& object);
-    GameObject* Resolve(ObjectId id) const;
+    // Inline: handles are resolved dozens of times a frame.
+    GameObject* Resolve(ObjectId id) const {
+        if (id.index >= slots.size()) return nullptr;
+        const Slot& s = slots[id.index];
+        return s.generation == id.generation ? s.object.get() : nullptr;
+    }
 
     const std::vector<GameObject*>& Roots() const { return roots; }
     // The first active object with the tag, in creation order.

@@ -39,7 +39,6 @@ glm::mat4 Transform::LocalToWorld() const {
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 glm::vec3 Transform::ParentedPosition() const {
-    if (positionAt != 0 && ChainStamp() <= positionAt) return position;
     position = parent->TransformPoint(localPosition);
     positionAt = clock;
     return position;

@@ -54,7 +54,11 @@ public:
     // The stamp of the latest change to this transform alone (its placement or its parent).
     std::uint64_t ChangeStamp() const { return changedAt; }
 
-    glm::vec3 Position() const { return parent ? ParentedPosition() : localPosition; }
+    glm::vec3 Position() const {
+        if (!parent) return localPosition;
+        if (positionAt != 0 && ChainStamp() <= positionAt) return position;
+        return ParentedPosition();
+    }
     glm::vec2 Position2D() const { return glm::vec2(Position()); }
     void SetPosition(const glm::vec3& p);
     // Moves in x and y and keeps the current z.
@@ -101,6 +105,7 @@ private:
     friend class GameObject; // keeps the child lists and the scene's roots in step
     friend class Scene;
     void Touch() { changedAt = ++clock; }
+    // Works the position out again from the parent, and keeps it.
     glm::vec3 ParentedPosition() const;
 
     static std::uint64_t clock; // the game's transforms live on one thread
