@@ -40,8 +40,10 @@ void Surface::Update() {
     const db::Camera* cam = db::Camera::Main();
     if (!cam || frogMaterials.empty()) return;
     float height = cam->WorldToViewportPoint(GetTransform().Position()).y;
-    for (const auto& material : frogMaterials)
-        if (material) material->SetFloat("_SurfaceHeight", height);
+    if (surfaceHeights.size() != frogMaterials.size())
+        surfaceHeights.assign(frogMaterials.size(), db::MaterialFloat("_SurfaceHeight"));
+    for (size_t i = 0; i < frogMaterials.size(); ++i)
+        if (db::Material* material = frogMaterials[i].Get()) surfaceHeights[i].Set(*material, height);
 }
 
 void Surface::Splash(float x, bool up) {

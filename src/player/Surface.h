@@ -10,9 +10,9 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/gfx/Material.h"
 
 namespace db {
-class Material;
 class ParticleSystem;
 } // namespace db
 
@@ -27,6 +27,8 @@ public:
     std::string s_underwater;
     std::string s_aboveWater;
     std::vector<db::AssetRef<db::Material>> frogMaterials;
+    // Where each frog material keeps the water line's height.
+    std::vector<db::MaterialFloat> surfaceHeights;
     float splashCooldown = 0.2f;
     float lastSplash = 0.0f;
     bool isUnderwater = false;

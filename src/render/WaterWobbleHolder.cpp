@@ -74,13 +74,13 @@ void WaterWobbleHolder::RefreshButton() {
 
 void WaterWobbleHolder::SetWobbleFactor(float wob) {
     bumpAmt = wob;
-    if (db::Material* m = WobbleMaterial()) m->SetFloat("_BumpAmt", wob);
+    if (db::Material* m = WobbleMaterial()) bumpAmount.Set(*m, wob);
 }
 
 void WaterWobbleHolder::LerpWobbleFactor(float wob) {
     float f = std::min(1.0f, GetScene().GetTime().DeltaTime());
     bumpAmt = bumpAmt + (wob - bumpAmt) * f;
-    if (db::Material* m = WobbleMaterial()) m->SetFloat("_BumpAmt", bumpAmt);
+    if (db::Material* m = WobbleMaterial()) bumpAmount.Set(*m, bumpAmt);
 }
 
 void WaterWobbleHolder::SetWobbleSpeed() {

@@ -5,11 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
+#include "platform/gfx/Material.h"
 #include "platform/ui/Text.h"
-
-namespace db {
-class Material;
-}
 
 namespace deepbreath {
 
@@ -45,6 +42,7 @@ public:
 private:
     void ApplyMode(Mode m); // SetMode without storing it
     db::Material* WobbleMaterial() const;
+    db::MaterialFloat bumpAmount{"_BumpAmt"};
 };
 
 } // namespace deepbreath

@@ -23,9 +23,9 @@ void WobbleShader::Start() {
 void WobbleShader::Update() {
     if (!m) return;
     float t = static_cast<float>(GetScene().GetTime().GameTime());
-    m->SetFloat("_BumpAmt", basic + (duration != 0.0f ? std::sin(t / duration) * power : 0.0f));
+    bumpAmount.Set(*m, basic + (duration != 0.0f ? std::sin(t / duration) * power : 0.0f));
     float scroll = t * scrollSpeed;
-    m->SetFloat("_BumpOffset", scroll - std::floor(scroll));
+    bumpOffset.Set(*m, scroll - std::floor(scroll));
 }
 
 } // namespace deepbreath

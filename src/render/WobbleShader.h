@@ -1,9 +1,9 @@
 #pragma once
 // Animates the distortion strength and scroll of its renderer's material by itself.
 #include "platform/core/Component.h"
+#include "platform/gfx/Material.h"
 
 namespace db {
-class Material;
 class Renderer;
 } // namespace db
 
@@ -21,6 +21,9 @@ public:
     void Start() override;
     void Update() override;
     void Fields(db::FieldVisitor& v) override;
+
+private:
+    db::MaterialFloat bumpAmount{"_BumpAmt"}, bumpOffset{"_BumpOffset"};
 };
 
 } // namespace deepbreath

@@ -98,6 +98,26 @@ private:
     std::uint64_t id;
 };
 
+// A float property one owner sets on its material every frame: its place is looked up by
+// name once per material (again only when given another, or one copied over it), as places
+// never move.
+class MaterialFloat {
+public:
+    explicit MaterialFloat(std::string_view property) : property(property) {}
+    void Set(Material& m, float value) {
+        if (placeOf != m.Id()) {
+            place = m.PropertyPlace(property, Material::PropertyType::Float);
+            placeOf = m.Id();
+        }
+        m.SetFloatAt(place, value);
+    }
+
+private:
+    std::string_view property; // a name that outlives the owner (a literal)
+    std::uint64_t placeOf = 0; // the id of the material `place` is in; ids start at 1
+    size_t place = 0;
+};
+
 namespace Materials {
 // Makes materials resolvable by name from data files (kind "material").
 void RegisterAssetKind();

@@ -35,6 +35,29 @@ TEST(Material, PlacesStayWithTheirPropertyAsOthersAreAdded) {
     EXPECT_FLOAT_EQ(m.GetFloat("_Extra0"), 1.0f);
 }
 
+TEST(Material, AFloatSetByItsPlaceFindsItInEachMaterialItIsGiven) {
+    // Properties in another order in each, and one material copied over with another.
+    Material a("a", "SpriteLit"), b("b", "SpriteLit");
+    a.SetFloat("_Speed", 1.0f);
+    b.SetFloat("_Other", 7.0f);
+    b.SetFloat("_Speed", 2.0f);
+    MaterialFloat speed("_Speed");
+    speed.Set(a, 3.0f);
+    speed.Set(b, 4.0f);
+    speed.Set(a, 5.0f);
+    EXPECT_FLOAT_EQ(a.GetFloat("_Speed"), 5.0f);
+    EXPECT_FLOAT_EQ(b.GetFloat("_Speed"), 4.0f);
+    EXPECT_FLOAT_EQ(b.GetFloat("_Other"), 7.0f);
+    a = Material::InstanceOf(b);
+    speed.Set(a, 6.0f);
+    EXPECT_FLOAT_EQ(a.GetFloat("_Speed"), 6.0f);
+    EXPECT_FLOAT_EQ(a.GetFloat("_Other"), 7.0f);
+    MaterialFloat fresh("_New");
+    fresh.Set(b, 8.0f); // made where it is not set yet
+    EXPECT_FLOAT_EQ(b.GetFloat("_New"), 8.0f);
+    EXPECT_FLOAT_EQ(b.GetFloat("_Speed"), 4.0f);
+}
+
 TEST(Material, PropertiesOfEachKindReadBackAndUnsetOnesAreZero) {
     Material m("m", "SpriteLit");
     m.SetFloat("_GlobalBrightness", 0.75f);
