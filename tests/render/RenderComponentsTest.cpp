@@ -299,6 +299,19 @@ TEST(RotationBoosterTest, ParentAngleIsTakenAsSignedBeforeBoosting) {
     EXPECT_NEAR(db::DeltaAngle(0.0f, tip.GetTransform().LocalEulerAngles().z), -20.0f, 1e-3f);
 }
 
+TEST(RotationBoosterTest, ATipTurnedOutOfThePlaneKeepsItsOtherAngles) {
+    test::RenderScene world;
+    db::GameObject& parent = world.scene.CreateObject("Tentacle");
+    parent.GetTransform().SetLocalEulerAngles({0, 0, 10});
+    db::GameObject& tip = world.scene.CreateObject("Tip", &parent);
+    tip.GetTransform().SetLocalEulerAngles({30, 0, 0});
+    tip.AddComponent<rotationbooster>().boost = 2.0f;
+    world.Frames(1);
+    const glm::vec3 e = tip.GetTransform().LocalEulerAngles();
+    EXPECT_NEAR(e.x, 30.0f, 1e-3f);
+    EXPECT_NEAR(db::DeltaAngle(0.0f, e.z), 20.0f, 1e-3f);
+}
+
 TEST(RemoveOnLowEndTest, MemoryLimitIsSixHundredMegabytes) {
     using S = RemoveOnLowEnd::Setting;
     EXPECT_TRUE(RemoveOnLowEnd::ShouldRemove(S::RAM512OrBelow, 600, false));
