@@ -66,8 +66,14 @@ void WigglingSpriteManager::Update() {
     const db::Camera* cam = db::Camera::Main();
     const float cameraY = cam ? cam->GetTransform().Position().y : 0.0f;
     const float halfHeight = cam ? cam->orthographicSize : 0.0f;
-    const float margin = 1.0f + std::fabs(speed) * time.DeltaTime() * float(frequency * kShowingPeriod);
+    const float passTravel = std::fabs(speed) * time.DeltaTime() * float(frequency);
+    const float margin = 1.0f + passTravel * float(kShowingPeriod);
     const std::size_t slice = static_cast<std::size_t>(swayPasses++ % kShowingPeriod);
+    // A view that moved further since the last pass than its speed allowed for (it jumped,
+    // sped up, shook) has every decoration checked at once.
+    const bool checkAll = !viewSeen || std::fabs(cameraY - viewY) > passTravel + 0.01f;
+    viewSeen = cam != nullptr;
+    viewY = cameraY;
     for (std::size_t i = 0; i < wigglers.size(); ++i) {
         WigglingSprite* w = wigglers[i];
         if (!w->GetGameObject().ActiveInHierarchy()) continue;
@@ -75,7 +81,7 @@ void WigglingSpriteManager::Update() {
             w->DoUpdate(t);
             continue;
         }
-        if (i % kShowingPeriod == slice) w->CheckShowing(cameraY, halfHeight, margin);
+        if (checkAll || i % kShowingPeriod == slice) w->CheckShowing(cameraY, halfHeight, margin);
         if (w->Showing()) w->DoUpdate(t);
     }
 }

@@ -36,6 +36,9 @@ private:
     // Sway passes between two checks of whether a decoration's sway shows.
     static constexpr int kShowingPeriod = 8;
     std::int64_t swayPasses = 0;
+    // The view's height at the last pass, once there was a view.
+    bool viewSeen = false;
+    float viewY = 0.0f;
 };
 
 } // namespace deepbreath

@@ -266,12 +266,14 @@ TEST(WigglingSpriteManagerTest, ADecorationComingIntoViewShowsTheSwayOfTheMoment
     SwayScene s;
     WigglingSprite& w = s.Decoration(-40.0f, false);
     ASSERT_FALSE(SwayScene::Turns(s, w));
+    // The view jumps to it: in the very next frame it shows the turn of the moment (swaying
+    // it again at this time changes nothing), and it goes on turning.
     s.world.camera->GetTransform().SetPosition(glm::vec3(0.0f, -38.0f, 0.0f));
-    EXPECT_TRUE(SwayScene::Turns(s, w));
-    // Swaying it again at this moment changes nothing: it shows the turn of the present.
+    s.world.Frames(1);
     const glm::quat shown = w.GetTransform().LocalRotation();
     w.DoUpdate(static_cast<float>(s.world.scene.GetTime().GameTime()));
     EXPECT_EQ(w.GetTransform().LocalRotation(), shown);
+    EXPECT_TRUE(SwayScene::Turns(s, w));
 }
 
 TEST(TranslucentEffectTest, HollowCentreTurnsWithTheCarriedPose) {
