@@ -1,5 +1,6 @@
 #include "render/WigglingSprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Fields.h"
@@ -44,7 +45,14 @@ void WigglingSprite::Start() {
     const db::SpriteRenderer* sprite = GetComponent<db::SpriteRenderer>();
     const db::Sprite* s = sprite ? sprite->GetSprite() : nullptr;
     if (!s) onlyDrawn = false;
-    else reach = glm::length(s->WorldSize() * glm::abs(glm::vec2(trans->LossyScale())));
+    else {
+        // The farthest corner from the pivot, which a sprite cropped to what it shows may
+        // have outside its rectangle.
+        const glm::vec2 pivot = s->Pivot();
+        const glm::vec2 far{std::max(std::fabs(pivot.x), std::fabs(1.0f - pivot.x)),
+                            std::max(std::fabs(pivot.y), std::fabs(1.0f - pivot.y))};
+        reach = glm::length(far * s->WorldSize() * glm::abs(glm::vec2(trans->LossyScale())));
+    }
 
     if (WigglingSpriteManager* manager = WigglingSpriteManager::Instance())
         manager->RegisterWiggler(*this);
