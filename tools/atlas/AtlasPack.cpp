@@ -9,7 +9,11 @@
 // its padding so that filtering at the edge does not pick up a neighbour. Sprites larger
 // than a page are scaled down to fit and get a smaller pixels-per-unit to keep their world
 // size. Sprites the manifest marks "trim" keep only their visible pixels, their pivot moved
-// to match. Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
+// to match. Art that is grey throughout goes on pages of two channels (grey and alpha), white
+// art on pages of its alpha alone: the renderer samples them as the same premultiplied RGBA,
+// in a half or a quarter of the memory, unless the manifest marks them "rgba" (drawn between
+// their group's coloured sprites, they stay on their pages so that the draws batch). Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json
+// (rectangles origin bottom-left).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -28,6 +32,9 @@ namespace {
 constexpr int kPage = 2048; // the largest texture that every GLES 3.0 device takes
 constexpr int kPad = 2;
 
+// What a sprite's premultiplied pixels need to be stored, fewest channels last.
+enum class Texels { Rgba, GreyAlpha, Alpha };
+
 struct Image {
     std::string name;
     std::string group;
@@ -35,6 +42,7 @@ struct Image {
     std::vector<unsigned char> rgba;
     float ppu = 100.0f;
     float pivotX = 0.5f, pivotY = 0.5f;
+    Texels texels = Texels::Rgba;
     int page = -1, x = 0, y = 0; // top-left in the page, as stored in the PNG
 };
 
@@ -99,6 +107,32 @@ void Trim(Image& img) {
     img.w = w;
     img.h = h;
     img.rgba = std::move(kept);
+}
+
+// Only exactly grey or white art is stored in fewer channels, so that no pixel changes.
+Texels NeededTexels(const Image& img) {
+    bool white = true;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+        const unsigned char r = img.rgba[i], g = img.rgba[i + 1], b = img.rgba[i + 2], a = img.rgba[i + 3];
+        if (r != g || g != b) return Texels::Rgba;
+        white = white && r == a;
+    }
+    return white ? Texels::Alpha : Texels::GreyAlpha;
+}
+
+// The channels a page of `texels` keeps of the RGBA it was laid out in.
+std::vector<unsigned char> PageChannels(const std::vector<unsigned char>& rgba, int w, int h, Texels texels) {
+    if (texels == Texels::Rgba) return rgba;
+    const int channels = texels == Texels::GreyAlpha ? 2 : 1;
+    std::vector<unsigned char> out(std::size_t(w) * std::size_t(h) * std::size_t(channels));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* src = &rgba[(std::size_t(y) * kPage + std::size_t(x)) * 4];
+            unsigned char* dst = &out[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * std::size_t(channels)];
+            dst[0] = texels == Texels::GreyAlpha ? src[0] : src[3];
+            if (channels == 2) dst[1] = src[3];
+        }
+    return out;
 }
 
 void Blit(std::vector<unsigned char>& page, const Image& img) {
@@ -170,17 +204,22 @@ bool Run(int argc, char** argv) {
             img.pivotY = (*s)["pivot"].at(1).get<float>();
         }
         if (!Load(img, pngRoot + "/" + img.name + ".png")) return false;
-        if (auto s = sprites.find(img.name); s != sprites.end() && s->value("trim", false)) Trim(img);
+        const auto s = sprites.find(img.name);
+        const bool listed = s != sprites.end() && s->is_object();
+        if (listed && s->value("trim", false)) Trim(img);
+        img.texels = listed && s->value("rgba", false) ? Texels::Rgba : NeededTexels(img);
     }
-    std::map<std::string, std::vector<Image*>> groups;
-    for (Image& img : images) groups[img.group].push_back(&img);
+    std::map<std::pair<std::string, Texels>, std::vector<Image*>> groups;
+    for (Image& img : images) groups[{img.group, img.texels}].push_back(&img);
     int pages = 0;
+    std::vector<Texels> pageTexels;
     for (auto& [group, list] : groups) {
         // Tall ones first pack tighter.
         std::sort(list.begin(), list.end(), [](const Image* a, const Image* b) {
             return a->h != b->h ? a->h > b->h : a->name < b->name;
         });
         pages = PackGroup(list, pages);
+        pageTexels.resize(std::size_t(pages), group.second);
     }
 
     nlohmann::json table;
@@ -198,9 +237,16 @@ bool Run(int argc, char** argv) {
         for (const Image& img : images)
             if (img.page == p) Blit(page, img);
         std::string file = "atlas_" + std::to_string(p) + ".png";
-        if (!stbi_write_png((outDir + "/" + file).c_str(), usedWidth, used, 4, page.data(), kPage * 4))
+        const Texels texels = pageTexels[std::size_t(p)];
+        const int channels = texels == Texels::Rgba ? 4 : texels == Texels::GreyAlpha ? 2 : 1;
+        const std::vector<unsigned char> stored = PageChannels(page, usedWidth, used, texels);
+        const int stride = texels == Texels::Rgba ? kPage * 4 : usedWidth * channels;
+        if (!stbi_write_png((outDir + "/" + file).c_str(), usedWidth, used, channels, stored.data(), stride))
             return Fail("cannot write " + outDir + "/" + file);
-        table["pages"].push_back({{"file", file}, {"size", {usedWidth, used}}});
+        nlohmann::json entry = {{"file", file}, {"size", {usedWidth, used}}};
+        if (texels == Texels::GreyAlpha) entry["texels"] = "greyAlpha";
+        if (texels == Texels::Alpha) entry["texels"] = "alpha";
+        table["pages"].push_back(entry);
         for (Image& img : images)
             if (img.page == p) img.y = used - (img.y + img.h); // to bottom-left origin
     }

@@ -385,7 +385,7 @@ def render(art):
         art.animation(pre, keys, 10, True, "Jelly leg wriggle.")
     art.sprite("creatures/jelly_whirl", 140, 140, whirl(), defs, (0.5, 0.5),
                "The \"Whirl\" child of a jellyfish, drawn just below it; rotate slowly. Tinted.",
-               tinted=True)
+               tinted=True, rgba=True)
     keys = []
     for i in range(2):
         key = f"creatures/jelly_flash_{i:02d}"

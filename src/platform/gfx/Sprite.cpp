@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <SDL.h>
 
@@ -59,6 +60,7 @@ Library& Lib() {
 // atlas.json (written by tools/atlas): {"pixelsPerUnit": 100, "pages": [{"file":
 //  "atlas_0.png", "size": [w, h]}], "sprites": {"group/name": {"page": 0, "rect": [x, y, w,
 //  h], "pivot": [px, py]}}}; a sprite scaled down to fit a page has its own "pixelsPerUnit".
+// A page of grey art says "texels": "greyAlpha", of white art "alpha" (RGBA when absent).
 // Rectangles are in page pixels with the origin at the bottom-left.
 void ReadAtlas(Library& lib) {
     lib.atlasRead = true;
@@ -76,7 +78,15 @@ void ReadAtlas(Library& lib) {
         std::vector<const Texture*> pages;
         for (const Json& p : root.at("pages")) {
             glm::ivec2 size{p.at("size").at(0).get<int>(), p.at("size").at(1).get<int>()};
-            lib.pages.push_back(std::make_unique<Texture>((folder / p.at("file").get<std::string>()).string(), size));
+            const std::string stored = p.value("texels", std::string("rgba"));
+            const auto texels = stored == "rgba"        ? std::optional(Texels::Rgba)
+                                : stored == "greyAlpha" ? std::optional(Texels::GreyAlpha)
+                                : stored == "alpha"     ? std::optional(Texels::Alpha)
+                                                        : std::nullopt;
+            if (!texels)
+                throw DataError(file, "/pages/" + std::to_string(pages.size()) + "/texels",
+                                "\"rgba\", \"greyAlpha\" or \"alpha\", not \"" + stored + "\"");
+            lib.pages.push_back(std::make_unique<Texture>((folder / p.at("file").get<std::string>()).string(), size, *texels));
             pages.push_back(lib.pages.back().get());
         }
         lib.readOrder = pages;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include <SDL.h>
 #include "platform/gfx/GL.h"
@@ -15,45 +16,77 @@ namespace db {
 namespace {
 std::uint64_t nextTextureId = 1;
 unsigned contextGeneration = 1;
+
+int Channels(Texels texels) {
+    switch (texels) {
+    case Texels::GreyAlpha: return 2;
+    case Texels::Alpha: return 1;
+    case Texels::Rgba: break;
+    }
+    return 4;
+}
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2 has no texture swizzles: the browser gets the four channels GL would have made.
+std::vector<std::uint8_t> ExpandToRgba(const std::uint8_t* pixels, glm::ivec2 size, Texels texels) {
+    const std::size_t n = std::size_t(size.x) * std::size_t(size.y);
+    const bool grey = texels == Texels::GreyAlpha;
+    std::vector<std::uint8_t> out(n * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t colour = grey ? pixels[i * 2] : pixels[i], alpha = grey ? pixels[i * 2 + 1] : pixels[i];
+        out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = colour;
+        out[i * 4 + 3] = alpha;
+    }
+    return out;
+}
+#endif
 }
 
 void Texture::ForgetAllGL() { ++contextGeneration; }
 
-Texture::Texture(std::string file, glm::ivec2 size) : file(std::move(file)), size(size), id(nextTextureId++) {}
+Texture::Texture(std::string file, glm::ivec2 size, Texels texels)
+    : file(std::move(file)), size(size), texels(texels), id(nextTextureId++) {}
 
 Texture::Texture(glm::ivec2 size, std::vector<std::uint8_t> rgbaPremultiplied)
     : size(size), pixels(std::move(rgbaPremultiplied)), id(nextTextureId++) {
-    if (pixels.size() == std::size_t(size.x) * std::size_t(size.y) * 4) visibleBlocks = VisibleBlocks(pixels.data(), size);
+    if (pixels.size() == std::size_t(size.x) * std::size_t(size.y) * 4) visibleBlocks = VisibleBlocks(pixels.data(), size, texels);
 }
 
 Texture::~Texture() { ReleaseGL(); }
 
 void Texture::FreeDecoded::operator()(std::uint8_t* pixels) const { stbi_image_free(pixels); }
 
-Texture::Decoded Texture::Decode(const std::string& file) {
+Texture::Decoded Texture::Decode(const std::string& file, Texels texels) {
     Decoded out;
-    int channels = 0;
-    out.pixels.reset(stbi_load(file.c_str(), &out.size.x, &out.size.y, &channels, 4));
+    const int channels = Channels(texels);
+    int inFile = 0;
+    out.pixels.reset(stbi_load(file.c_str(), &out.size.x, &out.size.y, &inFile, channels));
     if (!out.pixels) {
         out.error = stbi_failure_reason();
         return out;
     }
+    // The decoder would make grey of colours, or opaque grey of white art's alpha.
+    if (texels != Texels::Rgba && inFile != channels) {
+        out.pixels.reset();
+        out.error = std::to_string(inFile) + " channels, the atlas table says " + std::to_string(channels);
+        return out;
+    }
     // The atlas tool writes premultiplied pixels top row first; GL wants the bottom row first.
     // Turned over where they lie: a page is up to 16 MB, and a copy would double it.
-    const std::size_t row = std::size_t(out.size.x) * 4;
+    const std::size_t row = std::size_t(out.size.x) * std::size_t(channels);
     for (int y = 0; y < out.size.y / 2; ++y) {
         std::uint8_t* low = out.pixels.get() + std::size_t(y) * row;
         std::uint8_t* high = out.pixels.get() + std::size_t(out.size.y - 1 - y) * row;
         std::swap_ranges(low, low + row, high);
     }
-    out.visibleBlocks = VisibleBlocks(out.pixels.get(), out.size);
+    out.visibleBlocks = VisibleBlocks(out.pixels.get(), out.size, texels);
     return out;
 }
 
 void Texture::Prefetch() const {
 #ifndef __EMSCRIPTEN__
     if (filePixels || handle || failed || file.empty() || reading.valid()) return;
-    reading = std::async(std::launch::async, &Texture::Decode, file);
+    reading = std::async(std::launch::async, &Texture::Decode, file, texels);
 #endif
 }
 
@@ -88,7 +121,7 @@ const std::uint8_t* Texture::LoadPixels() const {
     if (file.empty()) return pixels.empty() ? nullptr : pixels.data();
     if (filePixels) return filePixels.get();
     if (failed) return nullptr;
-    Decoded d = reading.valid() ? reading.get() : Decode(file);
+    Decoded d = reading.valid() ? reading.get() : Decode(file, texels);
     if (!d.error.empty()) {
         Log::Error("cannot read the texture \"{}\": {}", file, d.error);
         failed = true;
@@ -114,7 +147,31 @@ unsigned Texture::GLHandle() const {
     glGenTextures(1, &handle);
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    std::vector<std::uint8_t> expanded;
+    if (texels != Texels::Rgba) data = (expanded = ExpandToRgba(data, size, texels)).data();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+#else
+    // GL reads the missing channels from the kept ones as it samples, so shaders see
+    // premultiplied RGBA whatever the page keeps.
+    switch (texels) {
+    case Texels::Rgba:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        break;
+    case Texels::GreyAlpha:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, size.x, size.y, 0, GL_RG, GL_UNSIGNED_BYTE, data);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_GREEN);
+        break;
+    case Texels::Alpha:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, data);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        break;
+    }
+#endif
     // Art is drawn near its own scale (100 px per unit, 80 to 160 on screen), where plain
     // bilinear filtering looks right; mipmaps would cost time and bleed atlas neighbours.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -126,12 +183,13 @@ unsigned Texture::GLHandle() const {
     return handle;
 }
 
-std::vector<std::uint8_t> Texture::VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size) {
+std::vector<std::uint8_t> Texture::VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size, Texels texels) {
+    const std::size_t channels = std::size_t(Channels(texels)), alpha = channels - 1;
     const glm::ivec2 blocks = (size + (kBlock - 1)) / kBlock;
     std::vector<std::uint8_t> visible(std::size_t(blocks.x) * std::size_t(blocks.y), 0);
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x)
-            if (pixels[(std::size_t(y) * std::size_t(size.x) + std::size_t(x)) * 4 + 3])
+            if (pixels[(std::size_t(y) * std::size_t(size.x) + std::size_t(x)) * channels + alpha])
                 visible[std::size_t(y / kBlock) * std::size_t(blocks.x) + std::size_t(x / kBlock)] = 1;
     return visible;
 }

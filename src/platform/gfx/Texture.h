@@ -1,7 +1,8 @@
 #pragma once
 // An RGBA image with premultiplied alpha, read from a PNG on first use, and its GL texture,
 // made on first draw. Sizes and pixels are known without GL, so sprite rectangles and
-// texture sizes are usable headless.
+// texture sizes are usable headless. Pages of art that is grey or white throughout are kept
+// in fewer channels and sampled as the same premultiplied RGBA.
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -13,11 +14,15 @@
 
 namespace db {
 
+// How a page's texels are stored. Grey art keeps its premultiplied grey and its alpha; white
+// art (glows, sparks, light rays) its alpha alone, its premultiplied colour being the same.
+enum class Texels { Rgba, GreyAlpha, Alpha };
+
 class Texture {
 public:
-    // A texture whose pixels are read from `file` when first needed; `size` is what the
-    // atlas table says it is.
-    Texture(std::string file, glm::ivec2 size);
+    // A texture whose pixels are read from `file` when first needed; `size` and `texels` are
+    // what the atlas table says the file holds.
+    Texture(std::string file, glm::ivec2 size, Texels texels = Texels::Rgba);
     // A texture from pixels in memory (tests, generated textures); rows bottom-up.
     Texture(glm::ivec2 size, std::vector<std::uint8_t> rgbaPremultiplied);
     ~Texture();
@@ -25,6 +30,7 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     glm::ivec2 Size() const { return size; }
+    Texels Stored() const { return texels; }
     // Creation order, for a draw order that is the same from run to run.
     std::uint64_t Id() const { return id; }
     const std::string& File() const { return file; }
@@ -61,21 +67,23 @@ private:
     };
     using DecodedPixels = std::unique_ptr<std::uint8_t[], FreeDecoded>;
     // What reading the file gave: pixels bottom row first (the decoder's own buffer, turned
-    // over in place) and their visible blocks, or why there are none.
+    // over in place), in the channels of `texels`, and their visible blocks, or why there
+    // are none.
     struct Decoded {
         DecodedPixels pixels;
         glm::ivec2 size{0};
         std::vector<std::uint8_t> visibleBlocks;
         std::string error;
     };
-    static Decoded Decode(const std::string& file);
+    static Decoded Decode(const std::string& file, Texels texels);
     // One flag per kBlock x kBlock texels of the pixels: some texel there has alpha.
-    static std::vector<std::uint8_t> VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size);
+    static std::vector<std::uint8_t> VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size, Texels texels);
     // The pixels to upload, reading the file first if need be; nullptr when it cannot be read.
     const std::uint8_t* LoadPixels() const;
     mutable std::future<Decoded> reading;
     std::string file;
     glm::ivec2 size;
+    Texels texels = Texels::Rgba;
     mutable std::vector<std::uint8_t> pixels; // made from memory: kept, to upload again
     mutable DecodedPixels filePixels;         // read from the file: dropped once uploaded
     mutable unsigned handle = 0;
