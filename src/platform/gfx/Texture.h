@@ -30,7 +30,7 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     glm::ivec2 Size() const { return size; }
-    Texels Stored() const { return texels; }
+    Texels StoredAs() const { return texels; }
     // Creation order, for a draw order that is the same from run to run.
     std::uint64_t Id() const { return id; }
     const std::string& File() const { return file; }

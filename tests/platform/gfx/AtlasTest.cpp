@@ -123,6 +123,77 @@ TEST_F(Atlas, PagesReadAheadDrawAsPagesReadWhenDrawn) {
     std::filesystem::remove(file);
 }
 
+// A page of grey art keeps two channels, of white art one; drawn, they give the premultiplied
+// RGBA they stand for (over blue, so that their alpha shows as much as their colour), and a
+// file with other channels than the table says is not taken for one.
+TEST_F(Atlas, PagesOfFewerChannelsDrawAsThePremultipliedColourTheyKeep) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("db_texels_" + std::to_string(::getpid()) + ".png");
+    MakeCamera(2.0f, Color{0.0f, 0.0f, 1.0f, 1.0f});
+    auto& r = scene.CreateObject("Page").AddComponent<SpriteRenderer>();
+    r.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    struct Case {
+        const char* name;
+        int channels;       // in the file
+        std::uint8_t texel[4];
+        Texels texels;      // what the table says
+        bool drawn;
+        Rgba overBlue;
+    };
+    const Case cases[] = {
+        {"white at half alpha", 1, {128}, Texels::Alpha, true, {128, 128, 255, 255}},
+        {"grey at half alpha", 2, {64, 128}, Texels::GreyAlpha, true, {64, 64, 191, 255}},
+        {"black, opaque", 2, {0, 255}, Texels::GreyAlpha, true, {0, 0, 0, 255}},
+        {"colour said to be white", 4, {200, 0, 0, 255}, Texels::Alpha, false, {}},
+        {"grey said to be white", 2, {64, 128}, Texels::Alpha, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 4; ++i) pixels.insert(pixels.end(), c.texel, c.texel + c.channels);
+        ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, c.channels, pixels.data(), 2 * c.channels));
+        auto page = std::make_unique<Texture>(file.string(), glm::ivec2(2, 2), c.texels);
+        page->Prefetch();
+        r.SetSprite(&Sprites::Add("test/texels", page.get(), {0, 0, 2, 2}, {0.5f, 0.5f}, 2.0f));
+        LogCapture log;
+        RenderFrame();
+        const Rgba got = PixelAtWorld({0.0f, 0.0f});
+        if (c.drawn) {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.name;
+            EXPECT_NEAR(got.r, c.overBlue.r, 2) << c.name;
+            EXPECT_NEAR(got.g, c.overBlue.g, 2) << c.name;
+            EXPECT_NEAR(got.b, c.overBlue.b, 2) << c.name;
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.name;
+            EXPECT_NE(log.Lines().at(0).text.find(file.string()), std::string::npos) << c.name;
+            EXPECT_NE(log.Lines().at(0).text.find("channels"), std::string::npos) << c.name;
+        }
+        r.SetSprite(nullptr);
+    }
+    Sprites::Add("test/texels", nullptr, {0, 0, 2, 2}, {0.5f, 0.5f}, 2.0f); // its pages are gone
+    std::filesystem::remove(file);
+}
+
+// The built atlas keeps grey and white art in fewer channels, but for art marked to share
+// its coloured group's page.
+TEST_F(Atlas, GreyAndWhiteArtIsPackedOnPagesOfFewerChannels) {
+    const struct {
+        const char* sprite;
+        Texels texels;
+    } cases[] = {
+        {"effects/glow", Texels::Alpha},
+        {"environment/light_rays", Texels::Alpha},
+        {"ui/fade_wipe_edge", Texels::GreyAlpha},
+        {"creatures/jelly_pulse_00", Texels::Rgba},
+        {"creatures/jelly_whirl", Texels::Rgba},
+    };
+    for (const auto& c : cases) {
+        const Sprite* s = Sprites::Find(c.sprite);
+        ASSERT_NE(s, nullptr) << c.sprite;
+        EXPECT_EQ(s->GetTexture()->StoredAs(), c.texels) << c.sprite;
+    }
+    EXPECT_EQ(Sprites::Find("creatures/jelly_whirl")->GetTexture(), Sprites::Find("creatures/jelly_pulse_00")->GetTexture());
+}
+
 // Pages read ahead while play goes on: never more than two on their way at once, one
 // uploaded a frame, and every page, a missing one too, done with in the end.
 TEST_F(Atlas, PagesReadAheadTwoAtATimeAndAreUploadedOneAFrame) {
