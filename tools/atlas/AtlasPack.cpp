@@ -9,11 +9,12 @@
 // its padding so that filtering at the edge does not pick up a neighbour. Sprites larger
 // than a page are scaled down to fit and get a smaller pixels-per-unit to keep their world
 // size. Sprites the manifest marks "trim" keep only their visible pixels, their pivot moved
-// to match. Art that is grey throughout goes on pages of two channels (grey and alpha), white
-// art on pages of its alpha alone: the renderer samples them as the same premultiplied RGBA,
-// in a half or a quarter of the memory, unless the manifest marks them "rgba" (drawn between
-// their group's coloured sprites, they stay on their pages so that the draws batch). Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json
-// (rectangles origin bottom-left).
+// to match; those marked "atlas": false (art the game does not draw, as the installed icon)
+// are left out. Art that is grey throughout goes on pages of two channels (grey and alpha),
+// white art on pages of its alpha alone: the renderer samples them as the same premultiplied
+// RGBA, in a half or a quarter of the memory, unless the manifest marks them "rgba" (drawn
+// between their group's coloured sprites, they stay on their pages so that the draws batch).
+// Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -193,9 +194,10 @@ bool Run(int argc, char** argv) {
     float ppu = manifest.value("pixelsPerUnit", 100.0f);
     const nlohmann::json sprites = manifest.value("sprites", nlohmann::json::object());
 
-    std::vector<Image> images(std::size_t(argc - 4));
+    std::vector<Image> images;
     for (int i = 4; i < argc; ++i) {
-        Image& img = images[std::size_t(i - 4)];
+        if (auto s = sprites.find(argv[i]); s != sprites.end() && s->is_object() && !s->value("atlas", true)) continue;
+        Image& img = images.emplace_back();
         img.name = argv[i];
         img.group = img.name.substr(0, img.name.find('/'));
         img.ppu = ppu;

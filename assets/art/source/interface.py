@@ -340,4 +340,4 @@ def render(art):
     icon_defs = d + skin_defs() + ('<filter id="t"><feColorMatrix type="matrix" '
                                    'values="0.62 0 0 0 0 0 0.9 0 0 0 0 0 0.45 0 0 0 0 0 1 0"/></filter>')
     art.sprite("ui/app_icon", 512, 512, app_icon(), icon_defs, note=(
-        "App icon, 512 px (rasterise smaller sizes from it): a frog head and bubbles."))
+        "App icon, 512 px (rasterise smaller sizes from it): a frog head and bubbles."), atlas=False)

@@ -194,6 +194,13 @@ TEST_F(Atlas, GreyAndWhiteArtIsPackedOnPagesOfFewerChannels) {
     EXPECT_EQ(Sprites::Find("creatures/jelly_whirl")->GetTexture(), Sprites::Find("creatures/jelly_pulse_00")->GetTexture());
 }
 
+// The installed icon is rasterised from its own file; the game never draws it, so no page
+// holds it.
+TEST_F(Atlas, ArtTheGameDoesNotDrawIsLeftOutOfThePages) {
+    EXPECT_EQ(Sprites::Find("ui/app_icon"), nullptr);
+    EXPECT_NE(Sprites::Find("ui/button_normal"), nullptr);
+}
+
 // Pages read ahead while play goes on: never more than two on their way at once, one
 // uploaded a frame, and every page, a missing one too, done with in the end.
 TEST_F(Atlas, PagesReadAheadTwoAtATimeAndAreUploadedOneAFrame) {
