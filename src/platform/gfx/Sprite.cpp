@@ -86,7 +86,8 @@ void ReadAtlas(Library& lib) {
             if (!texels)
                 throw DataError(file, "/pages/" + std::to_string(pages.size()) + "/texels",
                                 "\"rgba\", \"greyAlpha\" or \"alpha\", not \"" + stored + "\"");
-            lib.pages.push_back(std::make_unique<Texture>((folder / p.at("file").get<std::string>()).string(), size, *texels));
+            lib.pages.push_back(std::make_unique<Texture>(
+                (folder / p.at("file").get<std::string>()).string(), size, *texels));
             pages.push_back(lib.pages.back().get());
         }
         lib.readOrder = pages;

@@ -19,9 +19,12 @@ unsigned contextGeneration = 1;
 
 int Channels(Texels texels) {
     switch (texels) {
-    case Texels::GreyAlpha: return 2;
-    case Texels::Alpha: return 1;
-    case Texels::Rgba: break;
+    case Texels::GreyAlpha:
+        return 2;
+    case Texels::Alpha:
+        return 1;
+    case Texels::Rgba:
+        break;
     }
     return 4;
 }
@@ -33,7 +36,8 @@ std::vector<std::uint8_t> ExpandToRgba(const std::uint8_t* pixels, glm::ivec2 si
     const bool grey = texels == Texels::GreyAlpha;
     std::vector<std::uint8_t> out(n * 4);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t colour = grey ? pixels[i * 2] : pixels[i], alpha = grey ? pixels[i * 2 + 1] : pixels[i];
+        const std::uint8_t colour = grey ? pixels[i * 2] : pixels[i],
+                           alpha = grey ? pixels[i * 2 + 1] : pixels[i];
         out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = colour;
         out[i * 4 + 3] = alpha;
     }
@@ -49,7 +53,8 @@ Texture::Texture(std::string file, glm::ivec2 size, Texels texels)
 
 Texture::Texture(glm::ivec2 size, std::vector<std::uint8_t> rgbaPremultiplied)
     : size(size), pixels(std::move(rgbaPremultiplied)), id(nextTextureId++) {
-    if (pixels.size() == std::size_t(size.x) * std::size_t(size.y) * 4) visibleBlocks = VisibleBlocks(pixels.data(), size, texels);
+    if (pixels.size() == std::size_t(size.x) * std::size_t(size.y) * 4)
+        visibleBlocks = VisibleBlocks(pixels.data(), size, texels);
 }
 
 Texture::~Texture() { ReleaseGL(); }
@@ -68,7 +73,8 @@ Texture::Decoded Texture::Decode(const std::string& file, Texels texels) {
     // The decoder would make grey of colours, or opaque grey of white art's alpha.
     if (texels != Texels::Rgba && inFile != channels) {
         out.pixels.reset();
-        out.error = std::to_string(inFile) + " channels, the atlas table says " + std::to_string(channels);
+        out.error =
+            std::to_string(inFile) + " channels, the atlas table says " + std::to_string(channels);
         return out;
     }
     // The atlas tool writes premultiplied pixels top row first; GL wants the bottom row first.
@@ -156,7 +162,8 @@ unsigned Texture::GLHandle() const {
     // premultiplied RGBA whatever the page keeps.
     switch (texels) {
     case Texels::Rgba:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     data);
         break;
     case Texels::GreyAlpha:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, size.x, size.y, 0, GL_RG, GL_UNSIGNED_BYTE, data);
@@ -183,7 +190,8 @@ unsigned Texture::GLHandle() const {
     return handle;
 }
 
-std::vector<std::uint8_t> Texture::VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size, Texels texels) {
+std::vector<std::uint8_t> Texture::VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size,
+                                                 Texels texels) {
     const std::size_t channels = std::size_t(Channels(texels)), alpha = channels - 1;
     const glm::ivec2 blocks = (size + (kBlock - 1)) / kBlock;
     std::vector<std::uint8_t> visible(std::size_t(blocks.x) * std::size_t(blocks.y), 0);

@@ -77,7 +77,8 @@ private:
     };
     static Decoded Decode(const std::string& file, Texels texels);
     // One flag per kBlock x kBlock texels of the pixels: some texel there has alpha.
-    static std::vector<std::uint8_t> VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size, Texels texels);
+    static std::vector<std::uint8_t> VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size,
+                                                   Texels texels);
     // The pixels to upload, reading the file first if need be; nullptr when it cannot be read.
     const std::uint8_t* LoadPixels() const;
     mutable std::future<Decoded> reading;

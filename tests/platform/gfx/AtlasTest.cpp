@@ -134,9 +134,9 @@ TEST_F(Atlas, PagesOfFewerChannelsDrawAsThePremultipliedColourTheyKeep) {
     r.GetTransform().SetLocalScale(glm::vec3(2.0f));
     struct Case {
         const char* name;
-        int channels;       // in the file
+        int channels; // in the file
         std::uint8_t texel[4];
-        Texels texels;      // what the table says
+        Texels texels; // what the table says
         bool drawn;
         Rgba overBlue;
     };
@@ -150,7 +150,8 @@ TEST_F(Atlas, PagesOfFewerChannelsDrawAsThePremultipliedColourTheyKeep) {
     for (const Case& c : cases) {
         std::vector<std::uint8_t> pixels;
         for (int i = 0; i < 4; ++i) pixels.insert(pixels.end(), c.texel, c.texel + c.channels);
-        ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, c.channels, pixels.data(), 2 * c.channels));
+        const int row = 2 * c.channels;
+        ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, c.channels, pixels.data(), row));
         auto page = std::make_unique<Texture>(file.string(), glm::ivec2(2, 2), c.texels);
         page->Prefetch();
         r.SetSprite(&Sprites::Add("test/texels", page.get(), {0, 0, 2, 2}, {0.5f, 0.5f}, 2.0f));
@@ -191,7 +192,8 @@ TEST_F(Atlas, GreyAndWhiteArtIsPackedOnPagesOfFewerChannels) {
         ASSERT_NE(s, nullptr) << c.sprite;
         EXPECT_EQ(s->GetTexture()->StoredAs(), c.texels) << c.sprite;
     }
-    EXPECT_EQ(Sprites::Find("creatures/jelly_whirl")->GetTexture(), Sprites::Find("creatures/jelly_pulse_00")->GetTexture());
+    EXPECT_EQ(Sprites::Find("creatures/jelly_whirl")->GetTexture(),
+              Sprites::Find("creatures/jelly_pulse_00")->GetTexture());
 }
 
 // The installed icon is rasterised from its own file; the game never draws it, so no page
