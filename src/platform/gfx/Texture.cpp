@@ -160,23 +160,16 @@ unsigned Texture::GLHandle() const {
 #else
     // GL reads the missing channels from the kept ones as it samples, so shaders see
     // premultiplied RGBA whatever the page keeps.
-    switch (texels) {
-    case Texels::Rgba:
+    if (texels == Texels::Rgba) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      data);
-        break;
-    case Texels::GreyAlpha:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, size.x, size.y, 0, GL_RG, GL_UNSIGNED_BYTE, data);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_GREEN);
-        break;
-    case Texels::Alpha:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, data);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-        break;
+    } else {
+        const bool greyAlpha = texels == Texels::GreyAlpha;
+        glTexImage2D(GL_TEXTURE_2D, 0, greyAlpha ? GL_RG8 : GL_R8, size.x, size.y, 0,
+                     greyAlpha ? GL_RG : GL_RED, GL_UNSIGNED_BYTE, data);
+        const GLenum swizzled[] = {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+        const GLint from[] = {GL_RED, GL_RED, greyAlpha ? GL_GREEN : GL_RED};
+        for (int i = 0; i < 3; ++i) glTexParameteri(GL_TEXTURE_2D, swizzled[i], from[i]);
     }
 #endif
     // Art is drawn near its own scale (100 px per unit, 80 to 160 on screen), where plain
