@@ -17,6 +17,7 @@
 // Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -257,6 +258,11 @@ bool Run(int argc, char** argv) {
         nlohmann::json s = {{"page", img.page}, {"rect", {img.x, img.y, img.w, img.h}}, {"pivot", {img.pivotX, img.pivotY}}};
         if (img.ppu != ppu) s["pixelsPerUnit"] = img.ppu;
         table["sprites"][img.name] = s;
+    }
+    // Pages a bigger atlas left behind would be installed beside the table and never read.
+    for (int p = pages;; ++p) {
+        std::error_code ignored;
+        if (!std::filesystem::remove(outDir + "/atlas_" + std::to_string(p) + ".png", ignored)) break;
     }
     std::ofstream out(outDir + "/atlas.json");
     out << table.dump(1) << "\n";
