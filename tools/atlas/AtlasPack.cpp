@@ -122,10 +122,12 @@ Texels NeededTexels(const Image& img) {
     return white ? Texels::Alpha : Texels::GreyAlpha;
 }
 
+int Channels(Texels texels) { return texels == Texels::Rgba ? 4 : texels == Texels::GreyAlpha ? 2 : 1; }
+
 // The channels a page of `texels` keeps of the RGBA it was laid out in.
 std::vector<unsigned char> PageChannels(const std::vector<unsigned char>& rgba, int w, int h, Texels texels) {
     if (texels == Texels::Rgba) return rgba;
-    const int channels = texels == Texels::GreyAlpha ? 2 : 1;
+    const int channels = Channels(texels);
     std::vector<unsigned char> out(std::size_t(w) * std::size_t(h) * std::size_t(channels));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -196,21 +198,22 @@ bool Run(int argc, char** argv) {
     const nlohmann::json sprites = manifest.value("sprites", nlohmann::json::object());
 
     std::vector<Image> images;
+    const nlohmann::json unlisted = nlohmann::json::object();
     for (int i = 4; i < argc; ++i) {
-        if (auto s = sprites.find(argv[i]); s != sprites.end() && s->is_object() && !s->value("atlas", true)) continue;
+        const auto found = sprites.find(argv[i]);
+        const nlohmann::json& entry = found != sprites.end() && found->is_object() ? *found : unlisted;
+        if (!entry.value("atlas", true)) continue;
         Image& img = images.emplace_back();
         img.name = argv[i];
         img.group = img.name.substr(0, img.name.find('/'));
         img.ppu = ppu;
-        if (auto s = sprites.find(img.name); s != sprites.end() && s->contains("pivot")) {
-            img.pivotX = (*s)["pivot"].at(0).get<float>();
-            img.pivotY = (*s)["pivot"].at(1).get<float>();
+        if (entry.contains("pivot")) {
+            img.pivotX = entry["pivot"].at(0).get<float>();
+            img.pivotY = entry["pivot"].at(1).get<float>();
         }
         if (!Load(img, pngRoot + "/" + img.name + ".png")) return false;
-        const auto s = sprites.find(img.name);
-        const bool listed = s != sprites.end() && s->is_object();
-        if (listed && s->value("trim", false)) Trim(img);
-        img.texels = listed && s->value("rgba", false) ? Texels::Rgba : NeededTexels(img);
+        if (entry.value("trim", false)) Trim(img);
+        img.texels = entry.value("rgba", false) ? Texels::Rgba : NeededTexels(img);
     }
     std::map<std::pair<std::string, Texels>, std::vector<Image*>> groups;
     for (Image& img : images) groups[{img.group, img.texels}].push_back(&img);
@@ -241,7 +244,7 @@ bool Run(int argc, char** argv) {
             if (img.page == p) Blit(page, img);
         std::string file = "atlas_" + std::to_string(p) + ".png";
         const Texels texels = pageTexels[std::size_t(p)];
-        const int channels = texels == Texels::Rgba ? 4 : texels == Texels::GreyAlpha ? 2 : 1;
+        const int channels = Channels(texels);
         const std::vector<unsigned char> stored = PageChannels(page, usedWidth, used, texels);
         const int stride = texels == Texels::Rgba ? kPage * 4 : usedWidth * channels;
         if (!stbi_write_png((outDir + "/" + file).c_str(), usedWidth, used, channels, stored.data(), stride))
