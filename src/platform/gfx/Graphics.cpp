@@ -323,7 +323,7 @@ std::size_t Graphics::FindFold(const RenderQueue& q, const glm::mat4& viewProjec
     return grab;
 }
 
-void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime) {
+void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime, bool handOffFirst) {
     const auto& indices = q.Indices();
     if (q.Batches().empty()) return;
     packed.clear();
@@ -459,6 +459,10 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
                        reinterpret_cast<void*>(std::size_t(first) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += int(count / 3);
+        if (handOffFirst && n + 1 < q.Batches().size()) {
+            glFlush();
+            handOffFirst = false;
+        }
     }
     stats.items += int(q.Items().size());
     stats.vertices += int(drawVertices.size());
@@ -491,14 +495,18 @@ void Graphics::Render(float gameTime) {
             hi = i ? glm::max(hi, corner) : corner;
         }
         queue.Finish(lo, hi);
-        DrawQueue(queue, cam->ViewProjection(), gameTime);
+        // The first call (the background, after the clear) goes to the driver at once: one
+        // that bins the whole frame before filling it (llvmpipe's threads, tiled GPUs) then
+        // fills it while the rest is set up instead of after. Once is enough: each hand-off
+        // costs the driver a frame's set-up of its own.
+        DrawQueue(queue, cam->ViewProjection(), gameTime, true);
     }
     overlay.Finish({0.0f, 0.0f}, glm::vec2(size));
     glm::mat4 pixels{1.0f};
     pixels[0][0] = 2.0f / float(size.x);
     pixels[1][1] = 2.0f / float(size.y);
     pixels[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
-    DrawQueue(overlay, pixels, gameTime);
+    DrawQueue(overlay, pixels, gameTime, false);
     overlay.Clear();
 }
 

@@ -66,7 +66,8 @@ public:
 private:
     Graphics(bool es);
     void EnsureTargets(glm::ivec2 size);
-    void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, float gameTime);
+    // handOffFirst: the first draw call is sent on its own (see Render).
+    void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, float gameTime, bool handOffFirst);
     struct GridCells {
         float size;    // about this many pixels wide
         bool leastSix; // at least six a side on small sprites (while cells stay 8 pixels or more)
