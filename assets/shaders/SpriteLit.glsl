@@ -26,9 +26,10 @@
 // banding in the dark. Only the water line is found per pixel. Veil and flash are the same
 // all over a sprite, so only the lights and the see-through need the grid: a sprite no light
 // reaches (or a glow, which the lights leave as it is) and that is not see-through is drawn
-// without one, and wide lights' soft spots on wider cells.
+// without one, and wide lights' soft spots on wider cells, as are lights seen through a veil
+// (a far layer in the fog shows a sixth of its light, and so a sixth of the error).
 //@grid 32
-//@lights _Lights _NormalizedScreenWidth _NormalizedScreenHeight _Lighting
+//@lights _Lights _NormalizedScreenWidth _NormalizedScreenHeight _Lighting _OverlayColor
 //@seethrough TRANSLUCENT
 //@vertex _OverlayColor _Ambient _Lighting _Additive
 //@blankwhereclear

@@ -172,17 +172,21 @@ bool Graphics::GatherLights(const Material& material, const ShaderProgram& progr
 }
 
 Graphics::GridCells Graphics::LitCells(const glm::vec2 (&pixel)[4], const GridCells& lit, const GridCells& plain,
-                                       float widest, bool lightsCount, float seeThrough) const {
+                                       float widest, float lightShown, float seeThrough) const {
     // The widest cells each thing varying over the quad allows; none: nothing varies.
     float wanted = std::numeric_limits<float>::infinity();
     // The see-through's error grows with its amount and the square of the cell, so a body
     // only a little see-through takes wider cells for the error the whole grid gives a full one.
     if (seeThrough > 0.0f) wanted = lit.size / std::sqrt(std::min(seeThrough, 1.0f));
-    if (lightsCount) {
+    // So does the lights' error with how much of them shows (a veil over them, or lighting
+    // that counts only in part).
+    if (lightShown > 0.0f) {
         glm::vec2 lo = glm::min(glm::min(pixel[0], pixel[1]), glm::min(pixel[2], pixel[3]));
         glm::vec2 hi = glm::max(glm::max(pixel[0], pixel[1]), glm::max(pixel[2], pixel[3]));
+        const float widen = 1.0f / std::sqrt(std::min(lightShown, 1.0f));
         for (const PixelLight& l : pixelLights)
-            if (l.lo.x <= hi.x && l.hi.x >= lo.x && l.lo.y <= hi.y && l.hi.y >= lo.y) wanted = std::min(wanted, l.cell);
+            if (l.lo.x <= hi.x && l.hi.x >= lo.x && l.lo.y <= hi.y && l.hi.y >= lo.y)
+                wanted = std::min(wanted, l.cell * widen);
     }
     if (wanted == std::numeric_limits<float>::infinity()) return plain;
     if (wanted <= lit.size) return lit;
@@ -385,14 +389,16 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
             const DrawItem& item = q.Items()[q.BatchItems()[k]];
             if (program->TakesVertexProperties()) FillVertexProperties(item, *program);
             if (cell.size > 0.0f && item.quads) {
-                const int share = lights.shareSlot;
-                const bool lightsCount = share < 0 || drawVertices[item.firstVertex].material[share / 4][share % 4] != 0.0f;
+                const Vertex& first = drawVertices[item.firstVertex];
+                auto number = [&first](int slot) { return first.material[slot / 4][slot % 4]; };
+                const float lightShown = (lights.shareSlot < 0 ? 1.0f : std::abs(number(lights.shareSlot))) *
+                                         (lights.veilSlot < 0 ? 1.0f : 1.0f - std::clamp(number(lights.veilSlot), 0.0f, 1.0f));
                 for (std::uint32_t i = at; i < at + item.indexCount; i += 6) {
                     const Vertex* quad = &drawVertices[indices[i]];
                     glm::vec2 pixel[4];
                     QuadPixels(quad, viewProjection, pixel);
                     const GridCells use =
-                        byLights ? LitCells(pixel, cell, plain, widest, lightsCount,
+                        byLights ? LitCells(pixel, cell, plain, widest, lightShown,
                                             lights.seeThrough ? std::abs(quad->params.x) : 0.0f)
                                  : cell;
                     if (use.size > 0.0f)

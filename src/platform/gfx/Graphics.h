@@ -91,11 +91,12 @@ private:
     bool GatherLights(const Material& material, const ShaderProgram& program, float margin);
     // The grid of a quad at `pixel` of a shader whose grid is for its lights and
     // see-through (see "//@lights"): `plain` where neither varies over it (no light reaches
-    // it or they do not count for it, and it is not see-through), `lit` where a light
-    // finer than its cells reaches it or it is fully see-through, else cells as wide as the
-    // lights reaching it and its see-through amount allow, at most `widest`.
+    // it or none shows on it, and it is not see-through), `lit` where a light finer than
+    // its cells reaches it or it is fully see-through, else cells as wide as the lights
+    // reaching it, how much of them shows (`lightShown`, 0..1) and its see-through amount
+    // allow, at most `widest`.
     GridCells LitCells(const glm::vec2 (&pixel)[4], const GridCells& lit, const GridCells& plain, float widest,
-                       bool lightsCount, float seeThrough) const;
+                       float lightShown, float seeThrough) const;
     // The batch is one opaque-coloured quad that covers the whole view.
     bool CoversView(const RenderQueue& q, const DrawBatch& b, const glm::mat4& viewProjection) const;
     // The batch of a full-view distortion that can move the geometry under it instead of the

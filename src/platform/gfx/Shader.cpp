@@ -126,22 +126,25 @@ std::string ReadName(const std::string& source, const std::string& directive) {
     return name;
 }
 
-// "//@lights _Lights _Width _Height _Share" and "//@seethrough KEYWORD", for a variant with
-// these keywords and per-vertex properties.
+// "//@lights _Lights _Width _Height _Share _Veil" (the last two optional) and
+// "//@seethrough KEYWORD", for a variant with these keywords and per-vertex properties.
 LightGrid ReadLightGrid(const std::string& source, const std::string& name, const std::vector<std::string>& keywords,
                         const std::vector<VertexProperty>& vertexProperties) {
     LightGrid out;
     if (auto at = source.find("//@lights "); at != std::string::npos) {
         std::istringstream words(source.substr(at + 10, source.find('\n', at) - at - 10));
-        std::string share;
-        words >> out.lights >> out.width >> out.height >> share;
+        std::string share, veil;
+        words >> out.lights >> out.width >> out.height >> share >> veil;
         if (out.height.empty()) {
             Log::Error("shader {}: //@lights names the light array and the view's width and height", name);
             out = {};
         }
-        for (const VertexProperty& p : vertexProperties)
+        for (const VertexProperty& p : vertexProperties) {
             if (!share.empty() && p.name == share) out.shareSlot = p.offset;
-        if (!share.empty() && out.shareSlot < 0) Log::Error("shader {}: //@lights: {} is no per-vertex property", name, share);
+            if (!veil.empty() && p.name == veil) out.veilSlot = p.offset + p.size - 1;
+        }
+        for (const auto& [named, slot] : {std::pair{share, out.shareSlot}, std::pair{veil, out.veilSlot}})
+            if (!named.empty() && slot < 0) Log::Error("shader {}: //@lights: {} is no per-vertex property", name, named);
     }
     std::string keyword = ReadName(source, "//@seethrough ");
     out.seeThrough = !keyword.empty() && std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();

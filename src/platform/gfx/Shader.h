@@ -54,6 +54,9 @@ struct LightGrid {
     std::string lights; // the uniform array of packed lights; empty: they vary everywhere alike
     std::string width, height;
     int shareSlot = -1;      // among the eight per-vertex numbers, or -1: the lights count fully
+    // The per-vertex number that veils what the lights show (an overlay's alpha: the light
+    // is seen through 1 - veil), or -1.
+    int veilSlot = -1;
     bool seeThrough = false; // quads whose params.x is not 0 vary over themselves by it
     // A light of this range in pixels and this intensity is drawn on cells at most this wide:
     // the error of drawing its fall-off straight across a cell grows with the square of the

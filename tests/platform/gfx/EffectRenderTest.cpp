@@ -284,6 +284,7 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
         glm::vec2 light;
         float range, lighting, seeThrough;
         int triangles;
+        float veil = 0.0f;
     };
     const Case cases[] = {
         {"a narrow light on it: the whole grid, six cells a side", {0, 0}, 1.5f, 1, 0, 72},
@@ -293,10 +294,15 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
         {"a spot narrower than the finest cells: the wobble's cells", {0, 0}, 0.3f, 1, 0, 12},
         {"fully see-through, which varies over it: the whole grid", {0, 30}, 1.5f, 1, 1.0f, 72},
         {"half see-through: cells 1.4 times as wide (45 pixels)", {0, 30}, 1.5f, 1, 0.5f, 16},
+        {"a light allowing cells a little wider than the grid's: 32.4 pixels", {0, 0}, 6.0f, 1, 0, 36},
+        {"that light under a veil of 0.75, a quarter of it showing: twice as wide, the wobble's", {0, 0}, 6.0f, 1, 0, 12, 0.75f},
+        {"that light counting a quarter: the same", {0, 0}, 6.0f, 0.25f, 0, 12},
+        {"a veil of 0.5 over it: 1.4 times as wide (45.8 pixels)", {0, 0}, 6.0f, 1, 0, 16, 0.5f},
     };
     for (const Case& c : cases) {
         Light(body, c.light, c.range, 1.0f);
         body.SetFloat("_Lighting", c.lighting);
+        body.SetColor("_OverlayColor", Color{0, 0, 0, c.veil});
         quad.vertexParams.x = c.seeThrough;
         RenderFrame();
         EXPECT_EQ(graphics->Stats().triangles, c.triangles) << c.what;
@@ -304,6 +310,7 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
     // The wide light's spot on the wider cells, half grey times the light: the ambient 0.1
     // and the light's 1 in the middle, 0.92 of it 4 units away.
     Light(body, {0, 0}, 20.0f, 1.0f);
+    body.SetColor("_OverlayColor", Color{0, 0, 0, 0});
     quad.vertexParams.x = 0.0f;
     RenderFrame();
     EXPECT_NEAR(PixelAtWorld({0.0f, 0.0f}).r, 140, 3);
