@@ -14,6 +14,8 @@
 // white art on pages of its alpha alone: the renderer samples them as the same premultiplied
 // RGBA, in a half or a quarter of the memory, unless the manifest marks them "rgba" (drawn
 // between their group's coloured sprites, they stay on their pages so that the draws batch).
+// Frames of a group that are the same to the pixel (an animation's first frame again as its
+// last, a pose two clips share) share one rectangle, each keeping its own pivot.
 // Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +48,7 @@ struct Image {
     float pivotX = 0.5f, pivotY = 0.5f;
     Texels texels = Texels::Rgba;
     int page = -1, x = 0, y = 0; // top-left in the page, as stored in the PNG
+    const Image* sameAs = nullptr; // an earlier sprite of the group with the same pixels
 };
 
 bool Fail(const std::string& what) {
@@ -216,7 +219,16 @@ bool Run(int argc, char** argv) {
         img.texels = entry.value("rgba", false) ? Texels::Rgba : NeededTexels(img);
     }
     std::map<std::pair<std::string, Texels>, std::vector<Image*>> groups;
-    for (Image& img : images) groups[{img.group, img.texels}].push_back(&img);
+    for (Image& img : images) {
+        std::vector<Image*>& group = groups[{img.group, img.texels}];
+        const auto same = std::find_if(group.begin(), group.end(), [&](const Image* other) {
+            return other->w == img.w && other->h == img.h && other->ppu == img.ppu && other->rgba == img.rgba;
+        });
+        if (same != group.end())
+            img.sameAs = *same;
+        else
+            group.push_back(&img);
+    }
     int pages = 0;
     std::vector<Texels> pageTexels;
     for (auto& [group, list] : groups) {
@@ -258,7 +270,9 @@ bool Run(int argc, char** argv) {
     }
     table["sprites"] = nlohmann::json::object();
     for (const Image& img : images) {
-        nlohmann::json s = {{"page", img.page}, {"rect", {img.x, img.y, img.w, img.h}}, {"pivot", {img.pivotX, img.pivotY}}};
+        const Image& stored = img.sameAs ? *img.sameAs : img;
+        nlohmann::json s = {{"page", stored.page}, {"rect", {stored.x, stored.y, stored.w, stored.h}},
+                            {"pivot", {img.pivotX, img.pivotY}}};
         if (img.ppu != ppu) s["pixelsPerUnit"] = img.ppu;
         table["sprites"][img.name] = s;
     }

@@ -196,6 +196,24 @@ TEST_F(Atlas, GreyAndWhiteArtIsPackedOnPagesOfFewerChannels) {
               Sprites::Find("creatures/jelly_pulse_00")->GetTexture());
 }
 
+// A moose's stroke ends on the frame it starts from, its glide being that frame too: the
+// frames, the same to the pixel, are one rectangle of the page, while the frames between
+// keep their own.
+TEST_F(Atlas, FramesTheSameToThePixelShareOneRectangle) {
+    const Sprite* glide = Sprites::Find("creatures/moose_glide_00");
+    const Sprite* first = Sprites::Find("creatures/moose_stroke_00");
+    const Sprite* last = Sprites::Find("creatures/moose_stroke_05");
+    const Sprite* between = Sprites::Find("creatures/moose_stroke_02");
+    ASSERT_TRUE(glide && first && last && between);
+    for (const Sprite* same : {first, last}) {
+        EXPECT_EQ(same->GetTexture(), glide->GetTexture()) << same->Name();
+        EXPECT_EQ(same->TextureRect(), glide->TextureRect()) << same->Name();
+        EXPECT_EQ(same->Pivot(), glide->Pivot()) << same->Name();
+    }
+    EXPECT_EQ(between->GetTexture(), glide->GetTexture());
+    EXPECT_NE(between->TextureRect(), glide->TextureRect());
+}
+
 // The installed icon is rasterised from its own file; the game never draws it, so no page
 // holds it.
 TEST_F(Atlas, ArtTheGameDoesNotDrawIsLeftOutOfThePages) {
