@@ -15,7 +15,10 @@
 // RGBA, in a half or a quarter of the memory, unless the manifest marks them "rgba" (drawn
 // between their group's coloured sprites, they stay on their pages so that the draws batch).
 // Frames of a group that are the same to the pixel (an animation's first frame again as its
-// last, a pose two clips share) share one rectangle, each keeping its own pivot.
+// last, a pose two clips share) share one rectangle, each keeping its own pivot. Stretchable
+// art (a "slice" in the manifest: panels, buttons) whose middle between its borders is one
+// column repeated, or one row, keeps that column or row once; the interface draws it
+// stretched back, the picture the same.
 // Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +52,11 @@ struct Image {
     Texels texels = Texels::Rgba;
     int page = -1, x = 0, y = 0; // top-left in the page, as stored in the PNG
     const Image* sameAs = nullptr; // an earlier sprite of the group with the same pixels
+    // A middle run of identical columns (rows) kept once: the stored column `at` stands for
+    // `count` of the drawn sprite's (rows from the bottom); count 1 when nothing was folded.
+    struct Run {
+        int at = 0, count = 1;
+    } columns, rows;
 };
 
 bool Fail(const std::string& what) {
@@ -112,6 +120,51 @@ void Trim(Image& img) {
     img.w = w;
     img.h = h;
     img.rgba = std::move(kept);
+}
+
+// Keeps once the middle columns of a stretchable sprite, between its left and right borders,
+// when they are all the same, and then its middle rows between the top and bottom borders
+// likewise: a panel's body, a button's straight run.
+void FoldMiddle(Image& img, const nlohmann::json& slice) {
+    if (!slice.is_array() || slice.size() != 4) return;
+    const int left = slice[0].get<int>(), bottom = slice[1].get<int>(), right = slice[2].get<int>(),
+              top = slice[3].get<int>();
+    auto pixel = [&](int x, int y) { return &img.rgba[(std::size_t(y) * std::size_t(img.w) + std::size_t(x)) * 4]; };
+    auto sameColumns = [&](int a, int b) {
+        for (int y = 0; y < img.h; ++y)
+            if (!std::equal(pixel(a, y), pixel(a, y) + 4, pixel(b, y))) return false;
+        return true;
+    };
+    auto sameRows = [&](int a, int b) { return std::equal(pixel(0, a), pixel(0, a) + std::size_t(img.w) * 4, pixel(0, b)); };
+    const int columns = img.w - left - right;
+    if (left >= 0 && columns > 1) {
+        bool same = true;
+        for (int x = left + 1; x < left + columns && same; ++x) same = sameColumns(left, x);
+        if (same) {
+            const int w = img.w - columns + 1;
+            std::vector<unsigned char> kept(std::size_t(w) * std::size_t(img.h) * 4);
+            for (int y = 0; y < img.h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const unsigned char* from = pixel(x <= left ? x : x + columns - 1, y);
+                    std::copy(from, from + 4, &kept[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4]);
+                }
+            img.rgba = std::move(kept);
+            img.w = w;
+            img.columns = {left, columns};
+        }
+    }
+    const int rows = img.h - top - bottom;
+    if (top >= 0 && rows > 1) {
+        bool same = true;
+        for (int y = top + 1; y < top + rows && same; ++y) same = sameRows(top, y);
+        if (same) {
+            const std::size_t row = std::size_t(img.w) * 4;
+            img.rgba.erase(img.rgba.begin() + std::ptrdiff_t(std::size_t(top + 1) * row),
+                           img.rgba.begin() + std::ptrdiff_t(std::size_t(top + rows) * row));
+            img.h -= rows - 1;
+            img.rows = {bottom, rows};
+        }
+    }
 }
 
 // Only exactly grey or white art is stored in fewer channels, so that no pixel changes.
@@ -215,14 +268,19 @@ bool Run(int argc, char** argv) {
             img.pivotY = entry["pivot"].at(1).get<float>();
         }
         if (!Load(img, pngRoot + "/" + img.name + ".png")) return false;
-        if (entry.value("trim", false)) Trim(img);
+        if (entry.value("trim", false))
+            Trim(img);
+        else if (entry.contains("slice"))
+            FoldMiddle(img, entry["slice"]);
         img.texels = entry.value("rgba", false) ? Texels::Rgba : NeededTexels(img);
     }
     std::map<std::pair<std::string, Texels>, std::vector<Image*>> groups;
     for (Image& img : images) {
         std::vector<Image*>& group = groups[{img.group, img.texels}];
         const auto same = std::find_if(group.begin(), group.end(), [&](const Image* other) {
-            return other->w == img.w && other->h == img.h && other->ppu == img.ppu && other->rgba == img.rgba;
+            return other->w == img.w && other->h == img.h && other->ppu == img.ppu &&
+                   other->columns.at == img.columns.at && other->columns.count == img.columns.count &&
+                   other->rows.at == img.rows.at && other->rows.count == img.rows.count && other->rgba == img.rgba;
         });
         if (same != group.end())
             img.sameAs = *same;
@@ -274,6 +332,8 @@ bool Run(int argc, char** argv) {
         nlohmann::json s = {{"page", stored.page}, {"rect", {stored.x, stored.y, stored.w, stored.h}},
                             {"pivot", {img.pivotX, img.pivotY}}};
         if (img.ppu != ppu) s["pixelsPerUnit"] = img.ppu;
+        if (img.columns.count > 1) s["columns"] = {img.columns.at, img.columns.count};
+        if (img.rows.count > 1) s["rows"] = {img.rows.at, img.rows.count};
         table["sprites"][img.name] = s;
     }
     // Pages a bigger atlas left behind would be installed beside the table and never read.

@@ -19,9 +19,9 @@
 namespace db {
 
 Sprite::Sprite(std::string name, const Texture* texture, glm::vec4 textureRect, glm::vec2 pivot,
-               float pixelsPerUnit)
+               float pixelsPerUnit, Run columns, Run rows)
     : name(std::move(name)), texture(texture), textureRect(textureRect), pivot(pivot),
-      pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f) {}
+      pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f), columns(columns), rows(rows) {}
 
 glm::vec4 Sprite::UVRect() const {
     glm::vec2 size = texture ? glm::vec2(texture->Size()) : glm::vec2(textureRect.z, textureRect.w);
@@ -61,7 +61,9 @@ Library& Lib() {
 //  "atlas_0.png", "size": [w, h]}], "sprites": {"group/name": {"page": 0, "rect": [x, y, w,
 //  h], "pivot": [px, py]}}}; a sprite scaled down to fit a page has its own "pixelsPerUnit".
 // A page of grey art says "texels": "greyAlpha", of white art "alpha" (RGBA when absent).
-// Rectangles are in page pixels with the origin at the bottom-left.
+// Rectangles are in page pixels with the origin at the bottom-left. Stretchable art whose
+// middle is one column (row) repeated says "columns" ("rows"): [stored column, how many it
+// stands for].
 void ReadAtlas(Library& lib) {
     lib.atlasRead = true;
     namespace fs = std::filesystem;
@@ -100,7 +102,18 @@ void ReadAtlas(Library& lib) {
             const Json& r = s.at("rect");
             glm::vec4 rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()};
             glm::vec2 pivot{s.at("pivot").at(0).get<float>(), s.at("pivot").at(1).get<float>()};
-            lib.sprites[name] = std::make_unique<Sprite>(name, pages[page], rect, pivot, s.value("pixelsPerUnit", ppu));
+            auto run = [&](const char* key, float stored) {
+                Sprite::Run r;
+                if (!s.contains(key)) return r;
+                r = {s.at(key).at(0).get<int>(), s.at(key).at(1).get<int>()};
+                if (r.at < 0 || float(r.at) >= stored || r.count < 1)
+                    throw DataError(file, "/sprites/" + PointerToken(name) + "/" + key,
+                                    "[a column or row of the rectangle, a count of at least 1]");
+                return r;
+            };
+            const Sprite::Run columns = run("columns", rect.z), rows = run("rows", rect.w);
+            lib.sprites[name] = std::make_unique<Sprite>(name, pages[page], rect, pivot, s.value("pixelsPerUnit", ppu),
+                                                         columns, rows);
         }
     } catch (const Json::exception& e) {
         throw DataError(file, "", e.what());
@@ -147,12 +160,12 @@ bool Sprites::ReadPagesAhead() {
 }
 
 const Sprite& Sprites::Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,
-                           glm::vec2 pivot, float pixelsPerUnit) {
+                           glm::vec2 pivot, float pixelsPerUnit, Sprite::Run columns, Sprite::Run rows) {
     auto& slot = Lib().sprites[name];
     if (slot)
-        *slot = Sprite(name, texture, textureRect, pivot, pixelsPerUnit);
+        *slot = Sprite(name, texture, textureRect, pivot, pixelsPerUnit, columns, rows);
     else
-        slot = std::make_unique<Sprite>(name, texture, textureRect, pivot, pixelsPerUnit);
+        slot = std::make_unique<Sprite>(name, texture, textureRect, pivot, pixelsPerUnit, columns, rows);
     return *slot;
 }
 

@@ -12,12 +12,21 @@ namespace db {
 
 class Texture;
 
+// A run of identical columns (or rows) of stretchable art that the atlas keeps once: the
+// stored column `at` of the rectangle stands for `count` columns of the sprite as drawn (rows
+// counted from the bottom). Only the interface's images draw such sprites.
+struct SpriteRun {
+    int at = 0;
+    int count = 1;
+};
+
 class Sprite {
 public:
     static constexpr const char* kAssetKind = "sprite";
+    using Run = SpriteRun;
 
     Sprite(std::string name, const Texture* texture, glm::vec4 textureRect, glm::vec2 pivot,
-           float pixelsPerUnit);
+           float pixelsPerUnit, Run columns = {}, Run rows = {});
 
     const std::string& Name() const { return name; }
     const Texture* GetTexture() const { return texture; }
@@ -28,8 +37,14 @@ public:
     // 0..1 of the sprite, origin bottom-left.
     const glm::vec2& Pivot() const { return pivot; }
     float PixelsPerUnit() const { return pixelsPerUnit; }
+    const Run& Columns() const { return columns; }
+    const Run& Rows() const { return rows; }
+    // Width and height in pixels as drawn: the stored rectangle with its runs stretched back.
+    glm::vec2 PixelSize() const {
+        return {textureRect.z + float(columns.count - 1), textureRect.w + float(rows.count - 1)};
+    }
     // Width and height in world units.
-    glm::vec2 WorldSize() const { return glm::vec2(textureRect.z, textureRect.w) / pixelsPerUnit; }
+    glm::vec2 WorldSize() const { return PixelSize() / pixelsPerUnit; }
     // Whether Sprites::Find gives this very sprite for its name. Looked up once: the library
     // keeps its sprites for good, and a sprite made outside it never becomes one of them.
     bool FoundByName() const;
@@ -40,6 +55,7 @@ private:
     glm::vec4 textureRect;
     glm::vec2 pivot;
     float pixelsPerUnit;
+    Run columns, rows;
     mutable signed char foundByName = -1; // -1: not looked up yet
 };
 
@@ -51,7 +67,7 @@ const Sprite* Find(std::string_view name);
 // Adds a sprite that lives outside the atlases (tests, generated art). Names are unique;
 // adding a name again replaces the old one.
 const Sprite& Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,
-                  glm::vec2 pivot, float pixelsPerUnit);
+                  glm::vec2 pivot, float pixelsPerUnit, Sprite::Run columns = {}, Sprite::Run rows = {});
 // The folder where the atlas pages and their table are looked for.
 std::string AtlasFolder();
 // A frame's step of reading the atlas pages not yet drawn on other threads, largest first,

@@ -136,6 +136,8 @@ const Case kCases[] = {
     {"audio_bank_malformed", "audio/Main.json", Damage::Truncate, 2, {"audio/Main.json"}},
     {"bindings_malformed", "input/bindings.json", Damage::Truncate, 0, {"input/bindings.json", "built-in controls"}},
     {"atlas_table_malformed", "atlas/atlas.json", Damage::Truncate, 2, {"atlas.json"}},
+    {"atlas_run_outside_its_sprite", "atlas/atlas.json", Damage::Replace, 2, {"atlas.json", "/columns"},
+     "\"columns\": [", "\"columns\": [-5, 0, "},
     {"fonts_table_malformed", "fonts/fonts.json", Damage::Truncate, 2, {"fonts/fonts.json"}},
     // The template is read when the first jellyfish comes, some way into the dive.
     {"unknown_sprite", "templates/Jelly.json", Damage::Replace, 2, {"templates/Jelly.json", "/components/2/sprite",

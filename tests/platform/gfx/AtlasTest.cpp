@@ -214,6 +214,22 @@ TEST_F(Atlas, FramesTheSameToThePixelShareOneRectangle) {
     EXPECT_NE(between->TextureRect(), glide->TextureRect());
 }
 
+// The panel's body between its rounded borders is one column repeated, kept once in the page
+// and stretched back as drawn; a highlighted button's middle, crossed by a shine that stops
+// short of its ends, is not one column and is kept whole.
+TEST_F(Atlas, StretchableArtKeepsAMiddleOfOneRepeatedColumnOnce) {
+    const Sprite* panel = Sprites::Find("ui/panel");
+    const Sprite* highlighted = Sprites::Find("ui/button_highlighted");
+    ASSERT_TRUE(panel && highlighted);
+    EXPECT_EQ(panel->PixelSize(), glm::vec2(600, 800));
+    EXPECT_EQ(panel->Columns().at, 48);
+    EXPECT_EQ(panel->Columns().count, 600 - 2 * 48);
+    EXPECT_EQ(panel->TextureRect().z, 2 * 48 + 1);
+    EXPECT_EQ(panel->Rows().count, 1) << "its body is a gradient from top to bottom";
+    EXPECT_EQ(highlighted->TextureRect().z, 440);
+    EXPECT_EQ(highlighted->Columns().count, 1);
+}
+
 // The installed icon is rasterised from its own file; the game never draws it, so no page
 // holds it.
 TEST_F(Atlas, ArtTheGameDoesNotDrawIsLeftOutOfThePages) {

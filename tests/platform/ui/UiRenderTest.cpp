@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "UiTestScene.h"
 #include "platform/core/Math.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/HeadlessContext.h"
+#include "platform/gfx/Texture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
@@ -129,6 +133,84 @@ TEST_F(UiRender, TurnedElementsDrawTurned) {
     // A diamond now: its tip reaches 70 pixels above the centre, its old corner is empty.
     EXPECT_GT(At(100, 165).r, 240);
     EXPECT_LT(At(145, 145).r, 15);
+}
+
+
+// Stretchable art whose middle is one column (row) repeated is stored with it once and drawn
+// piece by piece: over any rectangle, at any scale, the picture is the one the whole art
+// drawn stretched gives (up to a level of rounding where pieces meet).
+TEST_F(UiRender, ArtStoredWithItsMiddleOnceDrawsAsTheWholeArt) {
+    // 13 x 9 texels: borders of their own colours (three columns left, four right, two rows
+    // below, three above) around a middle where each row (column) repeats one colour.
+    static constexpr int kW = 13, kH = 9, kLeft = 3, kRight = 4, kBottom = 2, kTop = 3;
+    auto texel = [](int x, int y) {
+        return std::array<std::uint8_t, 4>{std::uint8_t(20 + 17 * x), std::uint8_t(30 + 25 * y),
+                                           std::uint8_t(200 - 9 * x - 7 * y), std::uint8_t(255 - 6 * x)};
+    };
+    auto premultiplied = [](std::array<std::uint8_t, 4> c) {
+        for (int k = 0; k < 3; ++k) c[k] = std::uint8_t(c[k] * c[3] / 255);
+        return c;
+    };
+    auto picture = [&](int w, int h, auto columnOf, auto rowOf) {
+        std::vector<std::uint8_t> out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto c = premultiplied(texel(columnOf(x), rowOf(y)));
+                out.insert(out.end(), c.begin(), c.end());
+            }
+        return out;
+    };
+    auto middleColumn = [](int x) { return std::clamp(x, 0, kLeft) + std::max(0, x - (kW - kRight - 1)); };
+    auto middleRow = [](int y) { return std::clamp(y, 0, kBottom) + std::max(0, y - (kH - kTop - 1)); };
+    auto same = [](int i) { return i; };
+    struct Case {
+        const char* name;
+        bool columns, rows;
+        glm::vec2 size;
+        bool preserveAspect;
+    };
+    const Case cases[] = {
+        {"columns, wider", true, false, {211.0f, 37.0f}, false},
+        {"columns, narrower than drawn", true, false, {9.5f, 23.0f}, false},
+        {"rows", false, true, {45.0f, 170.3f}, false},
+        {"both, fitted", true, true, {300.0f, 120.0f}, true},
+    };
+    for (const Case& c : cases) {
+        const int foldedW = c.columns ? kLeft + 1 + kRight : kW, foldedH = c.rows ? kBottom + 1 + kTop : kH;
+        // Each picture in its own page, away from the page's edges, as the atlas lays them out.
+        auto page = [](int w, int h, const std::vector<std::uint8_t>& art) {
+            std::vector<std::uint8_t> out(std::size_t(w + 6) * std::size_t(h + 6) * 4, 0);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(&art[std::size_t(y) * std::size_t(w) * 4], std::size_t(w) * 4,
+                            &out[(std::size_t(y + 3) * std::size_t(w + 6) + 3) * 4]);
+            return std::make_unique<Texture>(glm::ivec2(w + 6, h + 6), std::move(out));
+        };
+        auto whole = page(kW, kH, picture(kW, kH, c.columns ? +middleColumn : +same, c.rows ? +middleRow : +same));
+        auto folded = page(foldedW, foldedH, picture(foldedW, foldedH, same, same));
+        const Sprite& wholeSprite = Sprites::Add("test/stretch_whole", whole.get(), {3, 3, kW, kH}, {0.5f, 0.5f}, 100);
+        const Sprite& foldedSprite =
+            Sprites::Add("test/stretch_folded", folded.get(), {3, 3, float(foldedW), float(foldedH)}, {0.5f, 0.5f}, 100,
+                         c.columns ? Sprite::Run{kLeft, kW - kLeft - kRight} : Sprite::Run{},
+                         c.rows ? Sprite::Run{kBottom, kH - kBottom - kTop} : Sprite::Run{});
+        EXPECT_EQ(foldedSprite.PixelSize(), glm::vec2(kW, kH)) << c.name;
+        std::vector<std::uint8_t> shown[2];
+        for (int i = 0; i < 2; ++i) {
+            UiScene ui({320, 200});
+            Image& image = ui.AddImage("art", {0.3f, -0.2f}, c.size);
+            image.SetSprite(i == 0 ? &wholeSprite : &foldedSprite);
+            image.preserveAspect = c.preserveAspect;
+            Render(ui);
+            shown[i] = pixels;
+        }
+        ASSERT_EQ(shown[0].size(), shown[1].size());
+        int worst = 0, lit = 0;
+        for (std::size_t k = 0; k < shown[0].size(); ++k) {
+            worst = std::max(worst, std::abs(int(shown[0][k]) - int(shown[1][k])));
+            lit += shown[0][k] > 0;
+        }
+        EXPECT_LE(worst, 1) << c.name;
+        EXPECT_GT(lit, 100) << c.name << ": the art was drawn";
+    }
 }
 
 } // namespace
