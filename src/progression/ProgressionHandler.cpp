@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/LineRenderer.h"
+#include "platform/gfx/Sprite.h"
 #include "platform/store/KeyValueStore.h"
 #include "player/Zunn.h"
 #include "render/LightTest.h"
@@ -23,6 +24,8 @@ ProgressionHandler* ProgressionHandler::instance = nullptr;
 
 namespace {
 constexpr const char* kLastWaveFinishedKey = StoreKeys::LastWaveFinished;
+// The atlas group of the boss's body, arms and whirl.
+constexpr const char* kBossArt = "boss";
 
 // The first object tagged "Boss", active or not. Looking at inactive objects too means
 // the boss is found whichever of the two creation steps runs first: the boss deactivates
@@ -116,6 +119,7 @@ void ProgressionHandler::Awake() {
     currentShakes.clear();
     activeEnemies.clear();
     if (boss) bossWave = &boss->GetGameObject().AddComponent<Wave>();
+    db::Sprites::HoldBack(kBossArt);
 
     CaptureFlashStreaks();
     FillReserves();
@@ -205,6 +209,7 @@ void ProgressionHandler::Update() {
                 Descend(dt);
             }
             ScanWaves();
+            PrepareBossArtWhenNear();
         }
     }
 
@@ -256,6 +261,16 @@ void ProgressionHandler::ScanWaves() {
             lastWave = wave;
         }
     }
+}
+
+void ProgressionHandler::PrepareBossArtWhenNear() {
+    if (bossArtAskedFor) return;
+    // The last wave's fight, or the descent from it when a saved game skips the waves (or at
+    // once, when a test start goes straight to the boss), is seconds ahead of the boss's
+    // first frame: time enough to read its pages.
+    if (!std::all_of(waves.begin(), waves.end(), [](const Wave* w) { return w->Triggered(); })) return;
+    db::Sprites::Prepare(kBossArt);
+    bossArtAskedFor = true;
 }
 
 void ProgressionHandler::Ascend(float dt) {

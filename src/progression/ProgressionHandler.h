@@ -213,6 +213,9 @@ private:
     // One reserved creature a frame wakes up, so that none wakes in a busy frame.
     void WakeReserve();
     db::Transform& BossGrandparent() const;
+    // The boss's art is read ahead only once every wave above it has come: until the fight
+    // nears, its pages take no memory.
+    void PrepareBossArtWhenNear();
 
     db::TemplateReserve jellyReserve;
     db::TemplateReserve poisonJellyReserve;
@@ -222,6 +225,7 @@ private:
     Wave* currentWave = nullptr;
     Wave* lastWave = nullptr;
     bool gameCompleted = false;
+    bool bossArtAskedFor = false;
     int wavesTriggeredCount = 0;
     int wavesFinishedCount = 0;
 };

@@ -19,7 +19,8 @@
 // art (a "slice" in the manifest: panels, buttons) whose middle between its borders is one
 // column repeated, or one row, keeps that column or row once; the interface draws it
 // stretched back, the picture the same.
-// Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left).
+// Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left; each page
+// names its art group, so that the game can have a group's pages read when it needs them).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -289,6 +290,7 @@ bool Run(int argc, char** argv) {
     }
     int pages = 0;
     std::vector<Texels> pageTexels;
+    std::vector<std::string> pageGroups;
     for (auto& [group, list] : groups) {
         // Tall ones first pack tighter.
         std::sort(list.begin(), list.end(), [](const Image* a, const Image* b) {
@@ -296,6 +298,7 @@ bool Run(int argc, char** argv) {
         });
         pages = PackGroup(list, pages);
         pageTexels.resize(std::size_t(pages), group.second);
+        pageGroups.resize(std::size_t(pages), group.first);
     }
 
     nlohmann::json table;
@@ -319,7 +322,7 @@ bool Run(int argc, char** argv) {
         const int stride = texels == Texels::Rgba ? kPage * 4 : usedWidth * channels;
         if (!stbi_write_png((outDir + "/" + file).c_str(), usedWidth, used, channels, stored.data(), stride))
             return Fail("cannot write " + outDir + "/" + file);
-        nlohmann::json entry = {{"file", file}, {"size", {usedWidth, used}}};
+        nlohmann::json entry = {{"file", file}, {"size", {usedWidth, used}}, {"group", pageGroups[std::size_t(p)]}};
         if (texels == Texels::GreyAlpha) entry["texels"] = "greyAlpha";
         if (texels == Texels::Alpha) entry["texels"] = "alpha";
         table["pages"].push_back(entry);

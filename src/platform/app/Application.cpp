@@ -172,11 +172,11 @@ int RunWindowed(Runner& runner, Window& window, Graphics& graphics) {
     FrameLimiter limiter;
 #endif
     auto last = Clock::now();
-    bool pagesToRead = true;
     while (!runner.Done()) {
         // Once the first frame is shown, the atlas pages are read on other threads and
-        // uploaded while the opening plays, so that the world's first frame waits for no file.
-        if (pagesToRead && runner.figures.frames >= 1) pagesToRead = Sprites::ReadPagesAhead();
+        // uploaded while the opening plays, so that the world's first frame waits for no file;
+        // pages the game holds back for later are read once it asks for them.
+        if (runner.figures.frames >= 1) Sprites::ReadPagesAhead();
         runner.input.SetScreenMapping(window.PointSize(), {Screen::Width(), Screen::Height()});
         events.PollAll();
         auto now = Clock::now();

@@ -41,7 +41,21 @@ struct Library {
     // The atlas pages largest first, the order they are read ahead in: the pages read last
     // then add the least to the peak, when GL already holds nearly all of the others.
     std::vector<const Texture*> readOrder;
+    std::map<const Texture*, std::string> pageGroups;
+    // Groups whose pages wait until asked for, and the pages read ahead meanwhile.
+    std::vector<std::string> heldBack;
+    std::vector<const Texture*> readAhead;
     bool atlasRead = false;
+
+    void ChooseReadAhead() {
+        readAhead.clear();
+        for (const Texture* page : readOrder) {
+            const auto group = pageGroups.find(page);
+            if (group == pageGroups.end() ||
+                std::find(heldBack.begin(), heldBack.end(), group->second) == heldBack.end())
+                readAhead.push_back(page);
+        }
+    }
 
     // "builtin/white": a plain white square one unit across, for solid quads (covers,
     // full-view effects) that need no art.
@@ -91,11 +105,13 @@ void ReadAtlas(Library& lib) {
             lib.pages.push_back(std::make_unique<Texture>(
                 (folder / p.at("file").get<std::string>()).string(), size, *texels));
             pages.push_back(lib.pages.back().get());
+            if (p.contains("group")) lib.pageGroups[pages.back()] = p.at("group").get<std::string>();
         }
         lib.readOrder = pages;
         std::stable_sort(lib.readOrder.begin(), lib.readOrder.end(), [](const Texture* a, const Texture* b) {
             return a->Size().x * a->Size().y > b->Size().x * b->Size().y;
         });
+        lib.ChooseReadAhead();
         for (const auto& [name, s] : root.at("sprites").items()) {
             std::size_t page = s.at("page").get<std::size_t>();
             if (page >= pages.size()) throw DataError(file, "/sprites/" + PointerToken(name) + "/page", "a page number");
@@ -153,10 +169,25 @@ const Sprite* Sprites::Find(std::string_view name) {
     return it == lib.sprites.end() ? nullptr : it->second.get();
 }
 
-bool Sprites::ReadPagesAhead() {
+void Sprites::ReadPagesAhead() {
     Library& lib = Lib();
     if (!lib.atlasRead) ReadAtlas(lib);
-    return Texture::ReadAhead(lib.readOrder, 2);
+    Texture::ReadAhead(lib.readAhead, 2);
+}
+
+void Sprites::HoldBack(std::string_view group) {
+    Library& lib = Lib();
+    if (std::find(lib.heldBack.begin(), lib.heldBack.end(), group) == lib.heldBack.end())
+        lib.heldBack.emplace_back(group);
+    lib.ChooseReadAhead();
+}
+
+void Sprites::Prepare(std::string_view group) {
+    Library& lib = Lib();
+    const auto held = std::find(lib.heldBack.begin(), lib.heldBack.end(), group);
+    if (held == lib.heldBack.end()) return;
+    lib.heldBack.erase(held);
+    lib.ChooseReadAhead();
 }
 
 const Sprite& Sprites::Add(const std::string& name, const Texture* texture, glm::vec4 textureRect,

@@ -73,8 +73,14 @@ std::string AtlasFolder();
 // A frame's step of reading the atlas pages not yet drawn on other threads, largest first,
 // and uploading them once read (Texture::ReadAhead, two at a time), so that no page's first
 // draw waits for its file and no more than two decoded pages (13 MB at most) wait in memory.
-// False once every page is up (or cannot be read), when there is nothing left to call it for.
-bool ReadPagesAhead();
+// Called every frame of a windowed run: pages held back are read once they are asked for.
+void ReadPagesAhead();
+// Leaves the pages of an art group ("boss") out of the reading ahead until `Prepare` asks for
+// them, for art shown only late in a game: its memory is then not taken before. Drawn before
+// that, a page is read as it is first drawn, as any page not read yet.
+void HoldBack(std::string_view group);
+// Has a held-back group's pages read ahead from now on, a few seconds before they are shown.
+void Prepare(std::string_view group);
 } // namespace Sprites
 
 } // namespace db

@@ -237,6 +237,38 @@ TEST_F(Atlas, ArtTheGameDoesNotDrawIsLeftOutOfThePages) {
     EXPECT_NE(Sprites::Find("ui/button_normal"), nullptr);
 }
 
+// A group held back is left out of the reading ahead: the other pages are read and uploaded
+// while its own are not even read, until the game asks for them; then they come too.
+TEST_F(Atlas, AHeldBackGroupsPagesAreReadOnlyOnceAskedFor) {
+    const Texture* body = Sprites::Find("boss/body")->GetTexture();
+    const Texture* whirl = Sprites::Find("boss/whirl")->GetTexture();
+    ASSERT_NE(body, whirl) << "the boss's art fills a coloured page and a page of white art";
+    const std::vector<const Texture*> others = {Sprites::Find("creatures/jelly_pulse_00")->GetTexture(),
+                                                Sprites::Find("environment/sky")->GetTexture(),
+                                                Sprites::Find("ui/panel")->GetTexture(),
+                                                Sprites::Find("effects/glow")->GetTexture()};
+    auto upTill = [](const std::vector<const Texture*>& pages, auto&& whileReading) {
+        for (int frame = 0; frame < 20000; ++frame) {
+            if (std::all_of(pages.begin(), pages.end(), [](const Texture* p) { return p->Settled(); })) return true;
+            Sprites::ReadPagesAhead();
+            whileReading();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    Sprites::HoldBack("boss");
+    ASSERT_FALSE(body->Settled()) << "a new context has no pages up";
+    EXPECT_TRUE(upTill(others, [&] {
+        EXPECT_FALSE(body->Reading());
+        EXPECT_FALSE(whirl->Reading());
+    }));
+    for (int frame = 0; frame < 20; ++frame) Sprites::ReadPagesAhead();
+    EXPECT_FALSE(body->Settled());
+    EXPECT_FALSE(whirl->Settled());
+    Sprites::Prepare("boss");
+    EXPECT_TRUE(upTill({body, whirl}, [] {}));
+}
+
 // Pages read ahead while play goes on: never more than two on their way at once, one
 // uploaded a frame, and every page, a missing one too, done with in the end.
 TEST_F(Atlas, PagesReadAheadTwoAtATimeAndAreUploadedOneAFrame) {
