@@ -209,24 +209,37 @@ void Blit(std::vector<unsigned char>& page, const Image& img) {
     }
 }
 
+// Lays the images out in a page `width` wide (and kPage high) with stb's skyline packer and
+// `heuristic`; the area of the page cropped to what it uses, or 0 when they do not all fit.
+long LayOut(const std::vector<Image*>& images, int width, int heuristic, std::vector<stbrp_rect>& rects) {
+    std::vector<stbrp_node> nodes(static_cast<std::size_t>(width));
+    stbrp_context ctx;
+    stbrp_init_target(&ctx, width, kPage, nodes.data(), int(nodes.size()));
+    stbrp_setup_heuristic(&ctx, heuristic);
+    rects.assign(images.size(), stbrp_rect{});
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        rects[i].id = int(i);
+        rects[i].w = images[i]->w + 2 * kPad;
+        rects[i].h = images[i]->h + 2 * kPad;
+    }
+    if (!stbrp_pack_rects(&ctx, rects.data(), int(rects.size()))) return 0;
+    long usedWidth = 1, usedHeight = 1;
+    for (const stbrp_rect& r : rects) {
+        usedWidth = std::max(usedWidth, long(r.x + r.w));
+        usedHeight = std::max(usedHeight, long(r.y + r.h));
+    }
+    return usedWidth * usedHeight;
+}
+
 // Packs the images of one group into as many pages as they need, numbering from firstPage.
+// A group that fits one page gets the layout of the least area among page widths and the
+// packer's two heuristics: packed into the full width alone, a group lies in a wide strip
+// whose height its tallest sprite sets, and the cropped page keeps the gaps beside the rest.
 int PackGroup(std::vector<Image*>& images, int firstPage) {
-    int page = firstPage;
-    std::vector<Image*> left = images;
-    while (!left.empty()) {
-        std::vector<stbrp_node> nodes(kPage);
-        stbrp_context ctx;
-        stbrp_init_target(&ctx, kPage, kPage, nodes.data(), int(nodes.size()));
-        std::vector<stbrp_rect> rects(left.size());
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            rects[i].id = int(i);
-            rects[i].w = left[i]->w + 2 * kPad;
-            rects[i].h = left[i]->h + 2 * kPad;
-        }
-        stbrp_pack_rects(&ctx, rects.data(), int(rects.size()));
+    auto place = [](const std::vector<Image*>& list, const std::vector<stbrp_rect>& rects, int page) {
         std::vector<Image*> rest;
         for (const stbrp_rect& r : rects) {
-            Image* img = left[std::size_t(r.id)];
+            Image* img = list[std::size_t(r.id)];
             if (r.was_packed) {
                 img->page = page;
                 img->x = r.x + kPad;
@@ -235,8 +248,28 @@ int PackGroup(std::vector<Image*>& images, int firstPage) {
                 rest.push_back(img);
             }
         }
-        left = rest;
-        ++page;
+        return rest;
+    };
+    int widest = 1;
+    for (const Image* img : images) widest = std::max(widest, img->w + 2 * kPad);
+    long bestArea = 0;
+    std::vector<stbrp_rect> rects, best;
+    for (int width = kPage; width >= widest; width -= 8)
+        for (int heuristic : {STBRP_HEURISTIC_Skyline_BL_sortHeight, STBRP_HEURISTIC_Skyline_BF_sortHeight}) {
+            const long area = LayOut(images, width, heuristic, rects);
+            if (area && (!bestArea || area < bestArea)) {
+                bestArea = area;
+                best = rects;
+            }
+        }
+    if (bestArea) {
+        place(images, best, firstPage);
+        return firstPage + 1;
+    }
+    int page = firstPage;
+    for (std::vector<Image*> left = images; !left.empty(); ++page) {
+        LayOut(left, kPage, STBRP_HEURISTIC_Skyline_default, rects);
+        left = place(left, rects, page);
     }
     return page;
 }
