@@ -290,17 +290,27 @@ def app_icon():
     return "".join(parts)
 
 
+# Drawn for menus the scene does not build (its buttons take their looks from tints and
+# carry texts, not icons or ripples; its logo screen shows the game's logo): kept as art, left
+# out of the atlas pages (memory the game would hold for nothing) until the scene uses them.
+UNUSED = {"ui/button_highlighted", "ui/button_pressed", "ui/slider_handle_highlighted", "logo/studio_logo",
+          "ui/icon_resume", "ui/icon_options", "ui/icon_language", "ui/icon_back", "ui/icon_restart",
+          "ui/icon_link"} | {f"ui/button_rings_{i:02d}" for i in range(4)}
+
+
 def render(art):
     d = defs()
     for state in ("normal", "highlighted", "pressed"):
-        art.sprite(f"ui/button_{state}", 440, 104, button(state), d, note=(
+        key = f"ui/button_{state}"
+        art.sprite(key, 440, 104, button(state), d, note=(
             f"Menu button, {state}. Nine-slice: keep the 52 px round ends (see slice)."),
-            extra={"slice": [52, 52, 52, 52]})
+            extra={"slice": [52, 52, 52, 52]}, atlas=key not in UNUSED)
     keys = []
     for i in range(4):
         key = f"ui/button_rings_{i:02d}"
         art.sprite(key, 560, 190, button_rings(i), d, note=(
-            "Ripples behind a selected button (RingsButton \"Selected\"); centred on the button."))
+            "Ripples behind a selected button (RingsButton \"Selected\"); centred on the button."),
+            atlas=key not in UNUSED)
         keys.append(key)
     art.animation("button_rings", keys, 6, True, "Selected-button ripples.")
     art.sprite("ui/panel", 600, 800, panel(), d, note="Menu panel backdrop. Nine-slice 48 px.",
@@ -311,11 +321,12 @@ def render(art):
                extra={"slice": [14, 14, 14, 14]})
     art.sprite("ui/slider_handle", 72, 72, slider_handle(False), d, note="Slider knob: a bubble.")
     art.sprite("ui/slider_handle_highlighted", 72, 72, slider_handle(True), d,
-               note="Slider knob while selected.")
+               note="Slider knob while selected.", atlas="ui/slider_handle_highlighted" not in UNUSED)
     for name, (inner, note) in ICONS.items():
         inner = {"icon_options": gear, "icon_language": globe, "icon_restart": restart,
                  "icon_link": link}.get(name, lambda: inner)()
-        art.sprite(f"ui/{name}", 96, 96, icon_disc(inner), d, note=note + " 96 px round icon.")
+        art.sprite(f"ui/{name}", 96, 96, icon_disc(inner), d, note=note + " 96 px round icon.",
+                   atlas=f"ui/{name}" not in UNUSED)
     keys = []
     for i in range(4):
         key = f"ui/touch_hint_{i:02d}"
@@ -336,7 +347,8 @@ def render(art):
     art.sprite("logo/game_logo", 640, 400, game_logo(), d, note=(
         "Game logo \"DEEP BREATH\" for the splash and the brightness screen (brightnessLogo)."))
     art.sprite("logo/studio_logo", 440, 440, studio_logo(), d, note=(
-        "Studio mark for the logo screen (KLVLogo); the studio name is set as text beside it."))
+        "Studio mark for the logo screen (KLVLogo); the studio name is set as text beside it."),
+        atlas="logo/studio_logo" not in UNUSED)
     icon_defs = d + skin_defs() + ('<filter id="t"><feColorMatrix type="matrix" '
                                    'values="0.62 0 0 0 0 0 0.9 0 0 0 0 0 0.45 0 0 0 0 0 1 0"/></filter>')
     art.sprite("ui/app_icon", 512, 512, app_icon(), icon_defs, note=(

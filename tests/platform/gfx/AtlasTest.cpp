@@ -215,25 +215,26 @@ TEST_F(Atlas, FramesTheSameToThePixelShareOneRectangle) {
 }
 
 // The panel's body between its rounded borders is one column repeated, kept once in the page
-// and stretched back as drawn; a highlighted button's middle, crossed by a shine that stops
-// short of its ends, is not one column and is kept whole.
+// and stretched back as drawn; a slider's fill, a gradient from end to end, is not one column
+// and is kept whole.
 TEST_F(Atlas, StretchableArtKeepsAMiddleOfOneRepeatedColumnOnce) {
     const Sprite* panel = Sprites::Find("ui/panel");
-    const Sprite* highlighted = Sprites::Find("ui/button_highlighted");
-    ASSERT_TRUE(panel && highlighted);
+    const Sprite* fill = Sprites::Find("ui/slider_fill");
+    ASSERT_TRUE(panel && fill);
     EXPECT_EQ(panel->PixelSize(), glm::vec2(600, 800));
     EXPECT_EQ(panel->Columns().at, 48);
     EXPECT_EQ(panel->Columns().count, 600 - 2 * 48);
     EXPECT_EQ(panel->TextureRect().z, 2 * 48 + 1);
     EXPECT_EQ(panel->Rows().count, 1) << "its body is a gradient from top to bottom";
-    EXPECT_EQ(highlighted->TextureRect().z, 440);
-    EXPECT_EQ(highlighted->Columns().count, 1);
+    EXPECT_EQ(fill->TextureRect().z, 440);
+    EXPECT_EQ(fill->Columns().count, 1);
 }
 
-// The installed icon is rasterised from its own file; the game never draws it, so no page
-// holds it.
+// The installed icon is rasterised from its own file, and the ripples meant behind a selected
+// button are not in the scene's menus: the game never draws them, so no page holds them.
 TEST_F(Atlas, ArtTheGameDoesNotDrawIsLeftOutOfThePages) {
     EXPECT_EQ(Sprites::Find("ui/app_icon"), nullptr);
+    EXPECT_EQ(Sprites::Find("ui/button_rings_00"), nullptr);
     EXPECT_NE(Sprites::Find("ui/button_normal"), nullptr);
 }
 
