@@ -107,7 +107,7 @@ Graphics::~Graphics() {
 void Graphics::EnsureTargets(glm::ivec2 size) {
     if (target && target->Size() == size) return;
     target = std::make_unique<RenderTarget>(size);
-    grab = std::make_unique<RenderTarget>(size);
+    grab.reset();
     if (!target->Complete()) Log::Error("the offscreen render target ({}x{}) is not usable", size.x, size.y);
 }
 
@@ -118,6 +118,9 @@ unsigned Graphics::TextureHandle(const Texture* t) const {
 
 void Graphics::GrabScreen() {
     glm::ivec2 s = target->Size();
+    // Made on first need: a full-view distortion is folded into the geometry, so most games
+    // never grab, and a software driver clears (and so holds) a target's pixels as it makes it.
+    if (!grab) grab = std::make_unique<RenderTarget>(s);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target->Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab->Framebuffer());
     glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
