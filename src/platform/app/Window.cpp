@@ -13,6 +13,9 @@ namespace {
 constexpr float kDisplayShare = 0.9f;
 
 bool CreateContextOnce(SDL_Window* window, SDL_GLContext& context) {
+    // The game draws in 2D without a depth test, into a target of its own that it copies to
+    // the window: the window needs no depth buffer (SDL asks for 16 bits unless told).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
