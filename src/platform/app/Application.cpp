@@ -108,10 +108,15 @@ std::string VersionText(const GameHooks& hooks) {
 // memory kept there when freed, 55 MB of a windowed game for good once the pages were up.
 // The trim threshold stays where glibc would have taken it, so that the frame's vertex
 // stream, freed and taken again every frame, is not handed back and faulted in each time.
+// One arena for every thread: the threads that allocate (the sound bank's renderers, the
+// page readers) do so while loading, and what they free stays in an arena of their own,
+// used by no one after, whereas in the one arena the main thread takes it again (4-6 MB of
+// a windowed game, and its peak no longer moves with how the threads happened to run).
 void KeepLargeBlocksApart() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 2 << 20);
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
