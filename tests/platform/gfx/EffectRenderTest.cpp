@@ -197,6 +197,25 @@ TEST_F(EffectRender, TheWobbleMovesWhatWasDrawnAndLeavesTheEmptyBackgroundAsItWa
     }
 }
 
+TEST_F(EffectRender, AScreenGrabAfterTheRenderSizeChangedHoldsTheWholeNewFrame) {
+    MakeCamera(5.0f, Color{0.1f, 0.2f, 0.3f, 1.0f});
+    Quad({0, 0}, {2.0f, 2.0f}, Color::White());
+    Material* wobble = Materials::Find("Wobble");
+    ASSERT_NE(wobble, nullptr);
+    wobble->SetFloat("_BumpAmt", 1.0f);
+    Quad({0, 0}, kLeavesTheCorners, Color::White(), wobble).sortingOrder = 10;
+    // The grab's target is made at the first size, then the view doubles: a grab left at the
+    // first size would hold only the new frame's lower left quarter, plain water.
+    for (glm::ivec2 s : {glm::ivec2(100, 200), glm::ivec2(200, 400)}) {
+        size = s;
+        Camera::SetRenderSize(size);
+        RenderFrame(1.3f);
+        EXPECT_EQ(graphics->Stats().drawCalls, 2) << "the square, then the grab pass, at " << s.x;
+        EXPECT_GT(PixelAtWorld({0.0f, 0.0f}).r, 200) << "the square under the wobble at " << s.x;
+        EXPECT_NEAR(PixelAt({2, 2}).r, 26, 2) << "the water beyond it at " << s.x;
+    }
+}
+
 TEST_F(EffectRender, AWobbleOverTheWholeViewMovesTheGeometryAsTheScreenGrabMovesThePicture) {
     // The game's scale: about 67 pixels a unit, so that a 16-pixel cell is a fifth of the
     // shortest wave (the view is 1.5 x 3 units).
