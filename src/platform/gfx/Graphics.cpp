@@ -533,6 +533,9 @@ void Graphics::Present(glm::ivec2 drawable) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target->Framebuffer());
     glBlitFramebuffer(0, 0, s.x, s.y, at.x, at.y, at.x + shown.x, at.y + shown.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The frame is drawn: what building its programs took beside them is not needed until
+    // the next new kind of draw.
+    shaders->ReleaseCompiler();
 }
 
 bool Graphics::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const {

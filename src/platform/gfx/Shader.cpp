@@ -7,6 +7,10 @@
 #include <iterator>
 #include <sstream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include "platform/gfx/GL.h"
 
@@ -263,6 +267,20 @@ namespace db {
 
 ShaderLibrary::ShaderLibrary(bool es) : es(es) {}
 
+void ShaderLibrary::ReleaseCompiler() {
+    if (!builtSinceRelease) return;
+    builtSinceRelease = false;
+#ifndef __EMSCRIPTEN__
+    // A desktop context has it from GL 4.1 or with ES 2 compatibility; 3.3 alone may not.
+    if (!es && epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) return;
+#endif
+    glReleaseShaderCompiler();
+#ifdef __GLIBC__
+    // What the compiler freed lies amid the heap, of which glibc gives back only the top.
+    malloc_trim(0);
+#endif
+}
+
 void ShaderLibrary::KeyOf(const Material& material) {
     keyScratch.assign(material.ShaderName());
     for (const std::string& k : material.Keywords()) {
@@ -322,6 +340,7 @@ const ShaderProgram* ShaderLibrary::FromSource(const std::string& key, const std
 
 const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::string& name, const std::string& source,
                                           const std::vector<std::string>& keywords, const std::string& displacement) {
+    builtSinceRelease = true;
     std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     for (const std::string& k : keywords) header += "#define " + k + "\n";
     std::string log;

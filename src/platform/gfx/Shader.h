@@ -151,6 +151,11 @@ public:
     // A variant by name from source text (built-in shaders, tests).
     const ShaderProgram* FromSource(const std::string& key, const std::string& source,
                                     const std::vector<std::string>& keywords);
+    // Once programs were built since the last call, lets GL free its compiler's own state
+    // (in Mesa the GLSL built-in functions, 6.6 MB) and hands the freed memory back to the
+    // system; the next build makes that state again, a few milliseconds. For the end of a
+    // frame: programs are built in bursts, at the first draws of a kind.
+    void ReleaseCompiler();
 
 private:
     const ShaderProgram* Build(const std::string& key, const std::string& name, const std::string& source,
@@ -159,6 +164,7 @@ private:
     const std::string& Source(const std::string& name);
     void KeyOf(const Material& material);
     bool es;
+    bool builtSinceRelease = false;
     std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs;
     std::map<std::string, std::string, std::less<>> sources;
     std::string keyScratch;

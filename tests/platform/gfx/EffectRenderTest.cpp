@@ -1,5 +1,6 @@
 #include "OffscreenGL.h"
 
+#include "platform/core/Log.h"
 #include "platform/gfx/LineRenderer.h"
 #include "platform/gfx/Material.h"
 #include "platform/gfx/ParticleSystem.h"
@@ -214,6 +215,32 @@ TEST_F(EffectRender, AScreenGrabAfterTheRenderSizeChangedHoldsTheWholeNewFrame) 
         EXPECT_GT(PixelAtWorld({0.0f, 0.0f}).r, 200) << "the square under the wobble at " << s.x;
         EXPECT_NEAR(PixelAt({2, 2}).r, 26, 2) << "the water beyond it at " << s.x;
     }
+}
+
+TEST_F(EffectRender, NewKindsOfDrawStillBuildOnceAShownFrameLetTheCompilerGo) {
+    MakeCamera();
+    LogCapture log;
+    SpriteRenderer& quad = Quad({0, 0}, {4.0f, 9.0f}, Color{0.5f, 0.5f, 0.5f, 1});
+    RenderFrame();
+    EXPECT_NEAR(PixelAtWorld({0, 0}).r, 128, 3);
+    // Each frame shown after programs were built gives the compiler's state back; the next
+    // program needs it made again.
+    Material lit("test-lit", "SpriteLit");
+    lit.SetFloat("_Ambient", 1.0f);
+    Material fogged("test-fog", "Sprite");
+    fogged.EnableKeyword("FOG");
+    fogged.SetVector("_OverlayColor", {0.0f, 1.0f, 0.0f, 1.0f});
+    struct Case { Material* material; glm::ivec3 expected; };
+    for (const Case& c : {Case{&lit, {128, 128, 128}}, Case{&fogged, {0, 255, 0}}}) {
+        graphics->Present({64, 64});
+        quad.SetSharedMaterial(c.material);
+        RenderFrame();
+        Rgba p = PixelAtWorld({0, 0});
+        EXPECT_NEAR(p.r, c.expected.x, 3) << c.material->ShaderName();
+        EXPECT_NEAR(p.g, c.expected.y, 3) << c.material->ShaderName();
+        EXPECT_NEAR(p.b, c.expected.z, 3) << c.material->ShaderName();
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(EffectRender, AWobbleOverTheWholeViewMovesTheGeometryAsTheScreenGrabMovesThePicture) {
