@@ -13,9 +13,6 @@ namespace {
 constexpr float kDisplayShare = 0.9f;
 
 bool CreateContextOnce(SDL_Window* window, SDL_GLContext& context) {
-    // The game draws in 2D without a depth test, into a target of its own that it copies to
-    // the window: the window needs no depth buffer (SDL asks for 16 bits unless told).
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -47,6 +44,10 @@ bool Window::Open(const std::string& title, glm::ivec2 renderSize, bool exactSiz
     }
     // The window is sized in points; on a high-DPI display its drawable has more pixels.
     glm::ivec2 points = FitToDisplay(renderSize);
+    // The game draws in 2D without a depth test, into a target of its own that it copies to
+    // the window: the window needs no depth buffer (SDL asks for 16 bits unless told). Asked
+    // before the window is made: X11 picks the window's visual from it.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, points.x, points.y,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
