@@ -112,7 +112,11 @@ void ReadAtlas(Library& lib) {
             return a->Size().x * a->Size().y > b->Size().x * b->Size().y;
         });
         lib.ChooseReadAhead();
-        for (const auto& [name, s] : root.at("sprites").items()) {
+        for (const auto& item : root.at("sprites").items()) {
+            // Named references, not a structured binding: the lambda below reads them, and
+            // older compilers (the browser build's) cannot capture bindings.
+            const std::string& name = item.key();
+            const Json& s = item.value();
             std::size_t page = s.at("page").get<std::size_t>();
             if (page >= pages.size()) throw DataError(file, "/sprites/" + PointerToken(name) + "/page", "a page number");
             const Json& r = s.at("rect");
