@@ -100,7 +100,7 @@ bool Texture::Settled() const {
     return file.empty() || failed || (handle && handleGeneration == contextGeneration);
 }
 
-bool Texture::ReadAhead(std::span<const Texture* const> pages, int atOnce) {
+void Texture::ReadAhead(std::span<const Texture* const> pages, int atOnce) {
     int onTheirWay = 0;
     bool uploaded = false;
     for (const Texture* page : pages) {
@@ -112,15 +112,11 @@ bool Texture::ReadAhead(std::span<const Texture* const> pages, int atOnce) {
             ++onTheirWay;
         }
     }
-    bool left = false;
     for (const Texture* page : pages) {
-        if (page->Settled()) continue;
-        left = true;
-        if (onTheirWay >= atOnce || page->Reading()) continue;
+        if (page->Settled() || onTheirWay >= atOnce || page->Reading()) continue;
         page->Prefetch();
         ++onTheirWay;
     }
-    return left;
 }
 
 const std::uint8_t* Texture::LoadPixels() const {

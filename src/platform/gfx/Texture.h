@@ -43,9 +43,8 @@ public:
     // One step of reading `pages` ahead while play goes on, for a frame: the first page whose
     // read has finished is uploaded, and reads start, in the order given, until `atOnce` are
     // on their way. No page's first draw then waits for its file, and no more than `atOnce`
-    // decoded pages wait in memory beside what GL holds of the others. False once every page
-    // is settled.
-    static bool ReadAhead(std::span<const Texture* const> pages, int atOnce);
+    // decoded pages wait in memory beside what GL holds of the others.
+    static void ReadAhead(std::span<const Texture* const> pages, int atOnce);
     // Whether the pixels are on their way from another thread and not yet taken.
     bool Reading() const { return reading.valid(); }
     // On the current context, or never to be: made from memory, or its file failed.
