@@ -313,117 +313,111 @@ bool Graphics::CoversView(const RenderQueue& q, const DrawBatch& b, const glm::m
     return true;
 }
 
-std::size_t Graphics::FindFold(const RenderQueue& q, const glm::mat4& viewProjection) {
+Graphics::Fold Graphics::FindFold(const RenderQueue& q, const glm::mat4& viewProjection) {
     const auto& batches = q.Batches();
+    Fold none{batches.size()};
     std::size_t grab = 0;
     while (grab < batches.size() && !batches[grab].material->grabScreen) ++grab;
-    if (grab == batches.size()) return grab;
+    if (grab == batches.size()) return none;
     const Material& m = *batches[grab].material;
     const ShaderProgram* moving = shaders->For(m);
     // Only a plain square (its mask the colour's alpha) over all of the view moves every pixel
     // alike, and so only it can move the geometry instead of the picture.
     if (!moving || moving->Displaces() <= 0.0f || moving->Displacement().empty() || !m.IsKeywordEnabled("SOLID") ||
         !CoversView(q, batches[grab], viewProjection))
-        return batches.size();
+        return none;
     for (std::size_t n = 0; n < grab; ++n)
-        if (!shaders->Displaced(*batches[n].material, *moving)) return batches.size();
-    return grab;
-}
-
-void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime, bool handOffFirst) {
-    const auto& indices = q.Indices();
-    if (q.Batches().empty()) return;
-    packed.clear();
-    glm::vec2 size = glm::vec2(target->Size());
-    // A full-view distortion that only moves the picture is folded into what lies under it:
-    // the batches before it are drawn moved (on grids of its cell size, so that the movement
-    // follows its waves) and it is not drawn, nor the screen grabbed for it.
-    const std::size_t fold = FindFold(q, viewProjection);
-    const bool folding = fold < q.Batches().size();
-    const Material* foldMaterial = folding ? q.Batches()[fold].material : nullptr;
-    const ShaderProgram* foldProgram = folding ? shaders->For(*foldMaterial) : nullptr;
+        if (!shaders->Displaced(*batches[n].material, *moving)) return none;
     // Its grid is for full strength; the error of drawing the waves straight across a cell
     // grows with the strength and the square of the cell, so weaker waves take wider cells
     // for the same error (about a pixel at the widest waves' strongest).
-    float foldCell = 0.0f;
-    if (folding) {
-        float strength = foldProgram->Strength().empty() ? 1.0f : foldMaterial->GetFloat(foldProgram->Strength());
-        foldCell = foldProgram->GridCell() / std::sqrt(std::clamp(std::abs(strength), 1.0f / 16.0f, 1.0f));
+    float strength = moving->Strength().empty() ? 1.0f : m.GetFloat(moving->Strength());
+    return {grab, &m, moving, moving->GridCell() / std::sqrt(std::clamp(std::abs(strength), 1.0f / 16.0f, 1.0f))};
+}
+
+const ShaderProgram* Graphics::ProgramFor(const RenderQueue& q, std::size_t n, const Fold& fold) const {
+    const Material& m = *q.Batches()[n].material;
+    return fold.Moves(n) ? shaders->Displaced(m, *fold.program) : shaders->For(m);
+}
+
+void Graphics::BuildBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
+                            const glm::mat4& viewProjection) {
+    for (std::size_t n = from; n < to; ++n) {
+        const auto first = std::uint32_t(drawIndices.size());
+        if (const ShaderProgram* program = ProgramFor(q, n, fold); program && n != fold.at)
+            BuildBatch(q, q.Batches()[n], *program, fold.Moves(n) ? &fold : nullptr, viewProjection);
+        drawRanges.push_back({first, std::uint32_t(drawIndices.size()) - first});
     }
-    auto programFor = [&](std::size_t n) {
-        const Material& m = *q.Batches()[n].material;
-        return n < fold && folding ? shaders->Displaced(m, *foldProgram) : shaders->For(m);
-    };
-    // The triangles to draw, batch after batch: the queue's own, or the grids of its quads.
-    drawVertices.assign(q.Vertices().begin(), q.Vertices().end());
-    drawIndices.clear();
-    drawStarts.clear();
-    for (std::size_t n = 0; n < q.Batches().size(); ++n) {
-        const DrawBatch& b = q.Batches()[n];
-        drawStarts.push_back(std::uint32_t(drawIndices.size()));
-        const ShaderProgram* program = programFor(n);
-        if (!program || (folding && n == fold)) continue;
-        GridCells cell{program->GridCell(), true, 0.0f};
-        // Where what the grid is for does not vary, a quad needs only what the fold needs.
-        GridCells plain{0.0f, false, 0.0f};
-        float widest = std::numeric_limits<float>::infinity();
-        if (folding && n < fold) {
-            // What lies just out of view may be moved into it.
-            float margin = std::ceil(foldProgram->Displaces() * std::max(size.x, size.y));
-            cell = cell.size > 0.0f ? GridCells{std::min(cell.size, foldCell), true, margin} : GridCells{foldCell, false, margin};
-            plain = GridCells{foldCell, false, margin};
-            widest = foldCell;
-        }
-        // Where the texture is clear such a shader draws nothing, which changes no pixel
-        // unless the blending writes what it draws as it is.
-        if (program->BlankWhereClear() && b.material->blend != BlendMode::Opaque) {
-            cell.clearSkipped = plain.clearSkipped = b.texture;
-            // Its cells still leave out the clear parts of a quad where nothing varies.
-            if (plain.size <= 0.0f) plain.size = program->GridCell();
-        }
-        const LightGrid& lights = program->Lights();
-        const bool byLights = cell.size > 0.0f && program->GridCell() > 0.0f && !lights.lights.empty() &&
-                              GatherLights(*b.material, *program, cell.margin);
-        // A grab that only moves the picture is drawn only near what lies on the background.
-        bool coveredOnly = b.material->grabScreen && program->Displaces() > 0.0f;
-        if (coveredOnly) MarkCovered(std::ceil(program->Displaces() * std::max(size.x, size.y)));
-        std::uint32_t at = b.firstIndex;
-        for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k) {
-            const DrawItem& item = q.Items()[q.BatchItems()[k]];
-            if (program->TakesVertexProperties()) FillVertexProperties(item, *program);
-            if (cell.size > 0.0f && item.quads) {
-                const Vertex& first = drawVertices[item.firstVertex];
-                auto number = [&first](int slot) { return first.material[slot / 4][slot % 4]; };
-                const float lightShown = (lights.shareSlot < 0 ? 1.0f : std::abs(number(lights.shareSlot))) *
-                                         (lights.veilSlot < 0 ? 1.0f : 1.0f - std::clamp(number(lights.veilSlot), 0.0f, 1.0f));
-                for (std::uint32_t i = at; i < at + item.indexCount; i += 6) {
-                    const Vertex* quad = &drawVertices[indices[i]];
-                    glm::vec2 pixel[4];
-                    QuadPixels(quad, viewProjection, pixel);
-                    const GridCells use =
-                        byLights ? LitCells(pixel, cell, plain, widest, lightShown,
-                                            lights.seeThrough ? std::abs(quad->params.x) : 0.0f)
-                                 : cell;
-                    if (use.size > 0.0f)
-                        AddGrid(quad, pixel, use, coveredOnly);
-                    else
-                        drawIndices.insert(drawIndices.end(), indices.begin() + i, indices.begin() + i + 6);
-                }
-            } else {
-                drawIndices.insert(drawIndices.end(), indices.begin() + at, indices.begin() + at + item.indexCount);
-            }
-            at += item.indexCount;
-            glm::vec2 lo{0.0f}, hi{0.0f};
-            for (int c = 0; c < 4; ++c) {
-                glm::vec2 world{c % 2 ? item.boundsMax.x : item.boundsMin.x, c / 2 ? item.boundsMax.y : item.boundsMin.y};
-                glm::vec2 p = (glm::vec2(viewProjection * glm::vec4(world, 0.0f, 1.0f)) * 0.5f + 0.5f) * size;
-                lo = c ? glm::min(lo, p) : p;
-                hi = c ? glm::max(hi, p) : p;
-            }
-            drawnRects.push_back({lo, hi});
-        }
+}
+
+void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const ShaderProgram& program, const Fold* fold,
+                          const glm::mat4& viewProjection) {
+    const auto& indices = q.Indices();
+    glm::vec2 size = glm::vec2(target->Size());
+    GridCells cell{program.GridCell(), true, 0.0f};
+    // Where what the grid is for does not vary, a quad needs only what the fold needs.
+    GridCells plain{0.0f, false, 0.0f};
+    float widest = std::numeric_limits<float>::infinity();
+    if (fold) {
+        // What lies just out of view may be moved into it.
+        float margin = std::ceil(fold->program->Displaces() * std::max(size.x, size.y));
+        cell = cell.size > 0.0f ? GridCells{std::min(cell.size, fold->cell), true, margin} : GridCells{fold->cell, false, margin};
+        plain = GridCells{fold->cell, false, margin};
+        widest = fold->cell;
     }
-    drawStarts.push_back(std::uint32_t(drawIndices.size()));
+    // Where the texture is clear such a shader draws nothing, which changes no pixel
+    // unless the blending writes what it draws as it is.
+    if (program.BlankWhereClear() && b.material->blend != BlendMode::Opaque) {
+        cell.clearSkipped = plain.clearSkipped = b.texture;
+        // Its cells still leave out the clear parts of a quad where nothing varies.
+        if (plain.size <= 0.0f) plain.size = program.GridCell();
+    }
+    const LightGrid& lights = program.Lights();
+    const bool byLights = cell.size > 0.0f && program.GridCell() > 0.0f && !lights.lights.empty() &&
+                          GatherLights(*b.material, program, cell.margin);
+    // A grab that only moves the picture is drawn only near what lies on the background.
+    bool coveredOnly = b.material->grabScreen && program.Displaces() > 0.0f;
+    if (coveredOnly) MarkCovered(std::ceil(program.Displaces() * std::max(size.x, size.y)));
+    std::uint32_t at = b.firstIndex;
+    for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k) {
+        const DrawItem& item = q.Items()[q.BatchItems()[k]];
+        if (program.TakesVertexProperties()) FillVertexProperties(item, program);
+        if (cell.size > 0.0f && item.quads) {
+            const Vertex& first = drawVertices[item.firstVertex];
+            auto number = [&first](int slot) { return first.material[slot / 4][slot % 4]; };
+            const float lightShown = (lights.shareSlot < 0 ? 1.0f : std::abs(number(lights.shareSlot))) *
+                                     (lights.veilSlot < 0 ? 1.0f : 1.0f - std::clamp(number(lights.veilSlot), 0.0f, 1.0f));
+            for (std::uint32_t i = at; i < at + item.indexCount; i += 6) {
+                const Vertex* quad = &drawVertices[indices[i]];
+                glm::vec2 pixel[4];
+                QuadPixels(quad, viewProjection, pixel);
+                const GridCells use =
+                    byLights ? LitCells(pixel, cell, plain, widest, lightShown,
+                                        lights.seeThrough ? std::abs(quad->params.x) : 0.0f)
+                             : cell;
+                if (use.size > 0.0f)
+                    AddGrid(quad, pixel, use, coveredOnly);
+                else
+                    drawIndices.insert(drawIndices.end(), indices.begin() + i, indices.begin() + i + 6);
+            }
+        } else {
+            drawIndices.insert(drawIndices.end(), indices.begin() + at, indices.begin() + at + item.indexCount);
+        }
+        at += item.indexCount;
+        glm::vec2 lo{0.0f}, hi{0.0f};
+        for (int c = 0; c < 4; ++c) {
+            glm::vec2 world{c % 2 ? item.boundsMax.x : item.boundsMin.x, c / 2 ? item.boundsMax.y : item.boundsMin.y};
+            glm::vec2 p = (glm::vec2(viewProjection * glm::vec4(world, 0.0f, 1.0f)) * 0.5f + 0.5f) * size;
+            lo = c ? glm::min(lo, p) : p;
+            hi = c ? glm::max(hi, p) : p;
+        }
+        drawnRects.push_back({lo, hi});
+    }
+}
+
+bool Graphics::DrawBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
+                           const glm::mat4& viewProjection, float gameTime, DrawState& state) {
+    glm::vec2 size = glm::vec2(target->Size());
     glBindVertexArray(vao);
     // New storage every time (the driver may still be drawing from the old).
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -431,31 +425,26 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(drawIndices.size() * sizeof(std::uint32_t)), drawIndices.data(),
                  GL_STREAM_DRAW);
-
-    const ShaderProgram* lastProgram = nullptr;
-    const Material* lastMaterial = nullptr;
-    std::uint64_t lastVersion = 0;
-    for (std::size_t n = 0; n < q.Batches().size(); ++n) {
+    bool drew = false;
+    for (std::size_t n = from; n < to; ++n) {
         const DrawBatch& b = q.Batches()[n];
-        const std::uint32_t first = drawStarts[n], count = drawStarts[n + 1] - first;
+        const auto [first, count] = drawRanges[n];
         const Material& m = *b.material;
-        const ShaderProgram* program = programFor(n);
+        const ShaderProgram* program = ProgramFor(q, n, fold);
         if (!program || count == 0) continue;
         if (m.grabScreen) GrabScreen();
-        if (program != lastProgram) {
+        if (program != state.program) {
             glUseProgram(program->Handle());
             if (int l = program->Location("_ViewProjection"); l >= 0)
                 glUniformMatrix4fv(l, 1, GL_FALSE, &viewProjection[0][0]);
             if (int l = program->Location("_Time"); l >= 0) glUniform1f(l, gameTime);
             if (int l = program->Location("_ScreenParams"); l >= 0)
                 glUniform4f(l, size.x, size.y, 1.0f / size.x, 1.0f / size.y);
-            if (n < fold && folding) program->ApplyDisplacement(*foldMaterial);
-            lastMaterial = nullptr;
+            if (fold.Moves(n)) program->ApplyDisplacement(*fold.material);
+            state.material = nullptr;
         }
-        if (&m != lastMaterial || m.Version() != lastVersion || program != lastProgram) program->Apply(m);
-        lastProgram = program;
-        lastMaterial = &m;
-        lastVersion = m.Version();
+        if (&m != state.material || m.Version() != state.version || program != state.program) program->Apply(m);
+        state = {program, &m, m.Version()};
         SetBlend(m.blend);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureHandle(b.texture));
@@ -468,14 +457,36 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
                        reinterpret_cast<void*>(std::size_t(first) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += int(count / 3);
-        if (handOffFirst && n + 1 < q.Batches().size()) {
-            glFlush();
-            handOffFirst = false;
-        }
+        drew = true;
+    }
+    glBindVertexArray(0);
+    return drew;
+}
+
+void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime, bool handOffFirst) {
+    const std::size_t batches = q.Batches().size();
+    if (batches == 0) return;
+    packed.clear();
+    // A full-view distortion that only moves the picture is folded into what lies under it:
+    // the batches before it are drawn moved (on grids of its cell size, so that the movement
+    // follows its waves) and it is not drawn, nor the screen grabbed for it.
+    const Fold fold = FindFold(q, viewProjection);
+    // The triangles to draw, batch after batch: the queue's own, or the grids of its quads.
+    drawVertices.assign(q.Vertices().begin(), q.Vertices().end());
+    drawIndices.clear();
+    drawRanges.clear();
+    DrawState state;
+    // The first call is built and handed to the driver before the rest is built, so that the
+    // driver draws it while all of the rest is worked out, ours and the driver's part alike.
+    const std::size_t first = handOffFirst ? 1 : batches;
+    BuildBatches(q, 0, first, fold, viewProjection);
+    if (DrawBatches(q, 0, first, fold, viewProjection, gameTime, state) && first < batches) glFlush();
+    if (first < batches) {
+        BuildBatches(q, first, batches, fold, viewProjection);
+        DrawBatches(q, first, batches, fold, viewProjection, gameTime, state);
     }
     stats.items += int(q.Items().size());
     stats.vertices += int(drawVertices.size());
-    glBindVertexArray(0);
 }
 
 void Graphics::Render(float gameTime) {

@@ -99,9 +99,34 @@ private:
                        float lightShown, float seeThrough) const;
     // The batch is one opaque-coloured quad that covers the whole view.
     bool CoversView(const RenderQueue& q, const DrawBatch& b, const glm::mat4& viewProjection) const;
-    // The batch of a full-view distortion that can move the geometry under it instead of the
-    // picture (see DrawQueue), or the batch count when there is none.
-    std::size_t FindFold(const RenderQueue& q, const glm::mat4& viewProjection);
+    // A full-view distortion that moves the geometry under it instead of the picture (see
+    // DrawQueue): its batch (the batch count when there is none), material, program and the
+    // cells the batches under it take for its waves.
+    struct Fold {
+        std::size_t at;
+        const Material* material = nullptr;
+        const ShaderProgram* program = nullptr;
+        float cell = 0.0f;
+        bool Moves(std::size_t batch) const { return program && batch < at; }
+    };
+    Fold FindFold(const RenderQueue& q, const glm::mat4& viewProjection);
+    // The program that draws the batch: moved by the fold under it.
+    const ShaderProgram* ProgramFor(const RenderQueue& q, std::size_t batch, const Fold& fold) const;
+    // Appends the triangles of batches [from, to) to the draw lists, and their ranges.
+    void BuildBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
+                      const glm::mat4& viewProjection);
+    // `fold`: the fold moving it, if any.
+    void BuildBatch(const RenderQueue& q, const DrawBatch& b, const ShaderProgram& program, const Fold* fold,
+                    const glm::mat4& viewProjection);
+    // What was last set for a draw call, so that the next sets only what differs.
+    struct DrawState {
+        const ShaderProgram* program = nullptr;
+        const Material* material = nullptr;
+        std::uint64_t version = 0;
+    };
+    // Uploads the draw lists and draws batches [from, to) of them; false when none drew.
+    bool DrawBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
+                     const glm::mat4& viewProjection, float gameTime, DrawState& state);
     // Writes the values of the item's own material that the program takes per vertex into
     // the item's vertices in drawVertices.
     void FillVertexProperties(const DrawItem& item, const ShaderProgram& program);
@@ -122,7 +147,10 @@ private:
     // triangles batch after batch (kept to reuse their memory).
     std::vector<Vertex> drawVertices;
     std::vector<std::uint32_t> drawIndices;
-    std::vector<std::uint32_t> drawStarts;
+    struct DrawRange {
+        std::uint32_t first, count;
+    };
+    std::vector<DrawRange> drawRanges; // each batch's triangles in drawIndices
     // Materials packed for FillVertexProperties this frame.
     struct PackedMaterial {
         const Material* material;
