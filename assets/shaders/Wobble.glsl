@@ -11,11 +11,14 @@
 // the same picture without copying and reading it back (a full-view pass of filtered reads
 // costs about as much as all the sprites under it).
 // The shortest wave is some eighty pixels long, so the offset is worked out per vertex of a
-// grid of 16-pixel cells at full strength (about a pixel off when drowning), wider cells
-// when calm (the same error); the grab's pixel work is two texture reads.
+// grid of 16-pixel cells at full strength (at most a pixel and a half off when drowning, at
+// 1280x720), wider cells when calmer, for the same error: as the strength to the power of
+// -2/3 rather than -1/2, since on the wider cells the shortest waves span only a few cells
+// and their part of the error stops growing (74-pixel cells when calm, 1.5 pixels off at
+// most, where cells of 51 pixels were 0.9 off); the grab's pixel work is two texture reads.
 //@grid 16
 //@displaces 0.016
-//@strength _BumpAmt
+//@strength _BumpAmt 0.667
 
 //@displacement
 //@default _BumpAmt 0.1

@@ -329,10 +329,12 @@ Graphics::Fold Graphics::FindFold(const RenderQueue& q, const glm::mat4& viewPro
     for (std::size_t n = 0; n < grab; ++n)
         if (!shaders->Displaced(*batches[n].material, *moving)) return none;
     // Its grid is for full strength; the error of drawing the waves straight across a cell
-    // grows with the strength and the square of the cell, so weaker waves take wider cells
-    // for the same error (about a pixel at the widest waves' strongest).
-    float strength = moving->Strength().empty() ? 1.0f : m.GetFloat(moving->Strength());
-    return {grab, &m, moving, moving->GridCell() / std::sqrt(std::clamp(std::abs(strength), 1.0f / 16.0f, 1.0f))};
+    // grows with the strength, so weaker waves take wider cells for the same error (as the
+    // shader says: see "//@strength").
+    const DisplacementStrength& scaling = moving->Strength();
+    float strength = scaling.property.empty() ? 1.0f : m.GetFloat(scaling.property);
+    float widen = std::pow(std::clamp(std::abs(strength), 1.0f / 16.0f, 1.0f), -scaling.exponent);
+    return {grab, &m, moving, moving->GridCell() * widen};
 }
 
 const ShaderProgram* Graphics::ProgramFor(const RenderQueue& q, std::size_t n, const Fold& fold) const {

@@ -120,7 +120,7 @@ std::vector<std::string> DeclaredUniforms(const std::string& text) {
     return names;
 }
 
-// "//@strength _Name": the name, empty when the line is missing.
+// "//@seethrough KEYWORD": the name, empty when the line is missing.
 std::string ReadName(const std::string& source, const std::string& directive) {
     auto at = source.find(directive);
     if (at == std::string::npos) return {};
@@ -128,6 +128,22 @@ std::string ReadName(const std::string& source, const std::string& directive) {
     std::string name;
     words >> name;
     return name;
+}
+
+// "//@strength _Name [exponent]": the name empty when the line is missing.
+DisplacementStrength ReadStrength(const std::string& source, const std::string& name) {
+    DisplacementStrength out;
+    auto at = source.find("//@strength ");
+    if (at == std::string::npos) return out;
+    std::istringstream words(source.substr(at + 12, source.find('\n', at) - at - 12));
+    words >> out.property;
+    if (float exponent = 0.0f; words >> exponent) {
+        if (exponent > 0.0f && exponent <= 1.0f)
+            out.exponent = exponent;
+        else
+            Log::Error("shader {}: //@strength: the exponent {} is not within (0, 1]", name, exponent);
+    }
+    return out;
 }
 
 // "//@lights _Lights _Width _Height _Share _Veil" (the last two optional) and
@@ -166,7 +182,7 @@ float ReadDirective(const std::string& source, const std::string& directive) {
 
 ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell, float reach,
                              std::vector<VertexProperty> vertexProperties, std::string displacement,
-                             std::vector<std::string> displacementUniforms, std::string strength, bool blankWhereClear,
+                             std::vector<std::string> displacementUniforms, DisplacementStrength strength, bool blankWhereClear,
                              LightGrid lightGrid)
     : program(program), uniforms(std::move(uniforms)), gridCell(gridCell), reach(reach),
       vertexProperties(std::move(vertexProperties)), displacement(std::move(displacement)),
@@ -403,7 +419,7 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
     auto made = std::make_unique<ShaderProgram>(program, std::move(uniforms), ReadDirective(source, "//@grid "),
                                              ReadDirective(source, "//@displaces "), std::move(vertexProperties),
                                              ReadDisplacement(source), DeclaredUniforms(displacement),
-                                             ReadName(source, "//@strength "),
+                                             ReadStrength(source, name),
                                              source.find("//@blankwhereclear") != std::string::npos,
                                              std::move(lightGrid));
     return programs.emplace(key, std::move(made)).first->second.get();

@@ -22,8 +22,11 @@
 // the world shows once the picture is moved. Other shaders that call it under "#ifdef
 // DISPLACED" have a variant drawing their geometry moved that way (ShaderLibrary::Displaced):
 // the same picture as drawing and then moving it, without reading anything back. A line
-// "//@strength _Name" names the float property that scales the movement (1 is full
-// strength, for which "//@grid" is meant): weaker movement is drawn on wider cells. A line
+// "//@strength _Name [exponent]" names the float property that scales the movement (1 is
+// full strength, for which "//@grid" is meant): weaker movement is drawn on cells wider as
+// strength^-exponent, for the same error. The exponent is 0.5 where that error grows with the
+// square of the cell (the default), more (up to 1) where the shortest waves span only a few
+// cells at the widths in use, as the error over a cell cannot outgrow a wave's own height. A line
 // "//@blankwhereclear" says the shader draws nothing where its (premultiplied) texture is
 // clear: grid cells that read only clear texels are left out.
 // A line "//@lights _Lights _Width _Height _Share" says that what the grid is for varies only
@@ -65,6 +68,12 @@ struct LightGrid {
     static float CellFor(float rangePixels, float intensity);
 };
 
+// The property that scales a displacement, and how its cells widen as it weakens.
+struct DisplacementStrength {
+    std::string property;
+    float exponent = 0.5f;
+};
+
 // A property taken per vertex: where it goes among the eight packed numbers, and how many.
 struct VertexProperty {
     std::string name;
@@ -85,7 +94,7 @@ class ShaderProgram {
 public:
     ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell = 0.0f, float reach = 0.0f,
                   std::vector<VertexProperty> vertexProperties = {}, std::string displacement = {},
-                  std::vector<std::string> displacementUniforms = {}, std::string strength = {},
+                  std::vector<std::string> displacementUniforms = {}, DisplacementStrength strength = {},
                   bool blankWhereClear = false, LightGrid lightGrid = {});
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
@@ -99,8 +108,8 @@ public:
     float Displaces() const { return reach; }
     // The shader's displacement section ("//@displacement" to "//@end"), empty when it has none.
     const std::string& Displacement() const { return displacement; }
-    // The property that scales the displacement ("//@strength"), empty when it does not say.
-    const std::string& Strength() const { return strength; }
+    // What scales the displacement ("//@strength"); its property empty when it does not say.
+    const DisplacementStrength& Strength() const { return strength; }
     // The shader draws nothing where its texture's alpha is 0 ("//@blankwhereclear").
     bool BlankWhereClear() const { return blankWhereClear; }
     // What the grid's values vary with ("//@lights", "//@seethrough").
@@ -132,7 +141,7 @@ private:
     std::vector<VertexProperty> vertexProperties;
     std::string displacement;
     std::vector<std::string> displacementUniforms;
-    std::string strength;
+    DisplacementStrength strength;
     bool blankWhereClear;
     LightGrid lightGrid;
     mutable std::vector<float> scratch;

@@ -319,7 +319,7 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
     // Under a calm full-view wobble, whose own cells are then 64 pixels wide.
     Material* wobble = Materials::Find("Wobble");
     ASSERT_NE(wobble, nullptr);
-    wobble->SetFloat("_BumpAmt", 1.0f / 16.0f);
+    wobble->SetFloat("_BumpAmt", 0.125f);
     Quad({0, 0}, kCoversTheView, Color::White(), wobble).sortingOrder = 10;
     Material body("test-body", "SpriteLit");
     body.EnableKeyword("TRANSLUCENT");
