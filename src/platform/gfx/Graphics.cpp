@@ -199,7 +199,9 @@ Graphics::GridCells Graphics::LitCells(const glm::vec2 (&pixel)[4], const GridCe
     return wide;
 }
 
-void Graphics::AddGrid(const Vertex* quad, const glm::vec2 (&pixel)[4], const GridCells& cell, bool coveredOnly) {
+void Graphics::AddGrid(const std::uint32_t* quadIndices, const glm::vec2 (&pixel)[4], const GridCells& cell,
+                       bool coveredOnly) {
+    const Vertex* quad = &drawVertices[quadIndices[0]];
     // A copy: the corners may live in drawVertices, which grows below.
     const Vertex corners[4] = {quad[0], quad[1], quad[2], quad[3]};
     glm::vec2 size = glm::vec2(target->Size());
@@ -258,6 +260,11 @@ void Graphics::AddGrid(const Vertex* quad, const glm::vec2 (&pixel)[4], const Gr
             j1 = std::max(j1, j);
         }
     if (i1 < 0) return;
+    // One cell is the quad itself (its triangles the grid's, corner for corner).
+    if (nx == 1 && ny == 1) {
+        drawIndices.insert(drawIndices.end(), quadIndices, quadIndices + 6);
+        return;
+    }
     const auto base = std::uint32_t(drawVertices.size());
     for (int j = j0; j <= j1 + 1; ++j)
         for (int i = i0; i <= i1 + 1; ++i)
@@ -398,7 +405,7 @@ void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const Shader
                                         lights.seeThrough ? std::abs(quad->params.x) : 0.0f)
                              : cell;
                 if (use.size > 0.0f)
-                    AddGrid(quad, pixel, use, coveredOnly);
+                    AddGrid(&indices[i], pixel, use, coveredOnly);
                 else
                     drawIndices.insert(drawIndices.end(), indices.begin() + i, indices.begin() + i + 6);
             }

@@ -76,10 +76,11 @@ private:
     };
     // The target pixels of the quad of four vertices at `quad`.
     void QuadPixels(const Vertex* quad, const glm::mat4& viewProjection, glm::vec2 (&pixel)[4]) const;
-    // Appends the quad of four vertices at `quad` (at `pixel` in the target) to the draw lists
-    // as a grid of cells, leaving out the cells that are out of view, and with `coveredOnly`
-    // those that touch nothing marked in `covered`.
-    void AddGrid(const Vertex* quad, const glm::vec2 (&pixel)[4], const GridCells& cell, bool coveredOnly);
+    // Appends the quad of the six indices at `quadIndices` (its four vertices in drawVertices,
+    // at `pixel` in the target) to the draw lists as a grid of cells, leaving out the cells
+    // that are out of view, and with `coveredOnly` those that touch nothing marked in `covered`.
+    void AddGrid(const std::uint32_t* quadIndices, const glm::vec2 (&pixel)[4], const GridCells& cell,
+                 bool coveredOnly);
     // A light of a batch's material in target pixels: the rectangle its spot can reach (and
     // the displacement's margin around it), and the widest cells it allows.
     struct PixelLight {
