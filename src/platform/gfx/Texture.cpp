@@ -179,16 +179,20 @@ unsigned Texture::GLHandle() const {
     return handle;
 }
 
-std::vector<std::uint8_t> Texture::VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size,
-                                                 Texels texels) {
+std::vector<std::uint16_t> Texture::VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size, Texels texels) {
     const std::size_t channels = std::size_t(Channels(texels)), alpha = channels - 1;
     const glm::ivec2 blocks = (size + (kBlock - 1)) / kBlock;
-    std::vector<std::uint8_t> visible(std::size_t(blocks.x) * std::size_t(blocks.y), 0);
+    const std::size_t row = std::size_t(blocks.x) + 1;
+    std::vector<std::uint16_t> counts(row * std::size_t(blocks.y), 0);
+    // Flags first, one place to the right of their block; then each row's running count.
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x)
             if (pixels[(std::size_t(y) * std::size_t(size.x) + std::size_t(x)) * channels + alpha])
-                visible[std::size_t(y / kBlock) * std::size_t(blocks.x) + std::size_t(x / kBlock)] = 1;
-    return visible;
+                counts[std::size_t(y / kBlock) * row + std::size_t(x / kBlock) + 1] = 1;
+    for (std::size_t y = 0; y < std::size_t(blocks.y); ++y)
+        for (std::size_t x = 1; x < row; ++x)
+            counts[y * row + x] = std::uint16_t(counts[y * row + x] + counts[y * row + x - 1]);
+    return counts;
 }
 
 bool Texture::AnyVisibleIn(glm::vec2 uvMin, glm::vec2 uvMax) const {
@@ -200,9 +204,11 @@ bool Texture::AnyVisibleIn(glm::vec2 uvMin, glm::vec2 uvMax) const {
     int x1 = block(std::ceil(uvMax.x * float(size.x) + 1.0f), size.x);
     int y0 = block(std::floor(uvMin.y * float(size.y) - 1.0f), size.y);
     int y1 = block(std::ceil(uvMax.y * float(size.y) + 1.0f), size.y);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (visibleBlocks[std::size_t(y) * std::size_t(blocks.x) + std::size_t(x)]) return true;
+    const std::size_t row = std::size_t(blocks.x) + 1;
+    for (int y = y0; y <= y1; ++y) {
+        const std::uint16_t* counts = &visibleBlocks[std::size_t(y) * row];
+        if (counts[x1 + 1] != counts[x0]) return true;
+    }
     return false;
 }
 

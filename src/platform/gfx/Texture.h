@@ -71,13 +71,14 @@ private:
     struct Decoded {
         DecodedPixels pixels;
         glm::ivec2 size{0};
-        std::vector<std::uint8_t> visibleBlocks;
+        std::vector<std::uint16_t> visibleBlocks;
         std::string error;
     };
     static Decoded Decode(const std::string& file, Texels texels);
-    // One flag per kBlock x kBlock texels of the pixels: some texel there has alpha.
-    static std::vector<std::uint8_t> VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size,
-                                                   Texels texels);
+    // Where some texel of a block of kBlock x kBlock texels has alpha: for each row of blocks,
+    // how many blocks before each (and before the row's end) do, so that a rectangle of
+    // blocks is read a row at a time.
+    static std::vector<std::uint16_t> VisibleBlocks(const std::uint8_t* pixels, glm::ivec2 size, Texels texels);
     // The pixels to upload, reading the file first if need be; nullptr when it cannot be read.
     const std::uint8_t* LoadPixels() const;
     mutable std::future<Decoded> reading;
@@ -89,7 +90,7 @@ private:
     mutable unsigned handle = 0;
     mutable unsigned handleGeneration = 0;
     mutable bool failed = false;
-    mutable std::vector<std::uint8_t> visibleBlocks; // empty until the pixels are read
+    mutable std::vector<std::uint16_t> visibleBlocks; // empty until the pixels are read
     std::uint64_t id;
 };
 
