@@ -116,7 +116,8 @@ private:
     // Appends the triangles of batches [from, to) to the draw lists, and their ranges.
     void BuildBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
                       const glm::mat4& viewProjection);
-    // `fold`: the fold moving it, if any.
+    // Appends one batch's triangles, drawn with `program`; `fold` is the fold moving it, or
+    // nullptr.
     void BuildBatch(const RenderQueue& q, const DrawBatch& b, const ShaderProgram& program, const Fold* fold,
                     const glm::mat4& viewProjection);
     // What was last set for a draw call, so that the next sets only what differs.

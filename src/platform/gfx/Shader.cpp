@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -73,16 +75,23 @@ std::map<std::string, Default> ReadDefaults(const std::string& source) {
     return out;
 }
 
+// The words after a directive ("//@lights ") to the end of its line; none when it is missing.
+std::optional<std::istringstream> DirectiveWords(const std::string& source, std::string_view directive) {
+    auto at = source.find(directive);
+    if (at == std::string::npos) return std::nullopt;
+    at += directive.size();
+    return std::istringstream(source.substr(at, source.find('\n', at) - at));
+}
+
 // "//@vertex _A _B ...": each property sized by its default, packed in order into eight numbers.
 std::vector<VertexProperty> ReadVertexProperties(const std::string& source, const std::string& name,
                                                  const std::map<std::string, Default>& defaults) {
     std::vector<VertexProperty> out;
-    auto at = source.find("//@vertex ");
-    if (at == std::string::npos) return out;
-    std::istringstream words(source.substr(at + 10, source.find('\n', at) - at - 10));
+    auto words = DirectiveWords(source, "//@vertex ");
+    if (!words) return out;
     std::string property;
     int offset = 0;
-    while (words >> property) {
+    while (*words >> property) {
         VertexProperty p{property, offset, 1, glm::vec4(0.0f)};
         if (auto d = defaults.find(property); d != defaults.end() && d->second.count > 0 && d->second.count <= 4) {
             p.fallback = d->second.values[0];
@@ -120,24 +129,13 @@ std::vector<std::string> DeclaredUniforms(const std::string& text) {
     return names;
 }
 
-// "//@seethrough KEYWORD": the name, empty when the line is missing.
-std::string ReadName(const std::string& source, const std::string& directive) {
-    auto at = source.find(directive);
-    if (at == std::string::npos) return {};
-    std::istringstream words(source.substr(at + directive.size(), source.find('\n', at) - at - directive.size()));
-    std::string name;
-    words >> name;
-    return name;
-}
-
 // "//@strength _Name [exponent]": the name empty when the line is missing.
 DisplacementStrength ReadStrength(const std::string& source, const std::string& name) {
     DisplacementStrength out;
-    auto at = source.find("//@strength ");
-    if (at == std::string::npos) return out;
-    std::istringstream words(source.substr(at + 12, source.find('\n', at) - at - 12));
-    words >> out.property;
-    if (float exponent = 0.0f; words >> exponent) {
+    auto words = DirectiveWords(source, "//@strength ");
+    if (!words) return out;
+    *words >> out.property;
+    if (float exponent = 0.0f; *words >> exponent) {
         if (exponent > 0.0f && exponent <= 1.0f)
             out.exponent = exponent;
         else
@@ -151,10 +149,9 @@ DisplacementStrength ReadStrength(const std::string& source, const std::string& 
 LightGrid ReadLightGrid(const std::string& source, const std::string& name, const std::vector<std::string>& keywords,
                         const std::vector<VertexProperty>& vertexProperties) {
     LightGrid out;
-    if (auto at = source.find("//@lights "); at != std::string::npos) {
-        std::istringstream words(source.substr(at + 10, source.find('\n', at) - at - 10));
+    if (auto words = DirectiveWords(source, "//@lights ")) {
         std::string share, veil;
-        words >> out.lights >> out.width >> out.height >> share >> veil;
+        *words >> out.lights >> out.width >> out.height >> share >> veil;
         if (out.height.empty()) {
             Log::Error("shader {}: //@lights names the light array and the view's width and height", name);
             out = {};
@@ -166,7 +163,8 @@ LightGrid ReadLightGrid(const std::string& source, const std::string& name, cons
         for (const auto& [named, slot] : {std::pair{share, out.shareSlot}, std::pair{veil, out.veilSlot}})
             if (!named.empty() && slot < 0) Log::Error("shader {}: //@lights: {} is no per-vertex property", name, named);
     }
-    std::string keyword = ReadName(source, "//@seethrough ");
+    std::string keyword;
+    if (auto words = DirectiveWords(source, "//@seethrough ")) *words >> keyword;
     out.seeThrough = !keyword.empty() && std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
     return out;
 }
@@ -182,8 +180,8 @@ float ReadDirective(const std::string& source, const std::string& directive) {
 
 ShaderProgram::ShaderProgram(unsigned program, std::vector<ShaderUniform> uniforms, float gridCell, float reach,
                              std::vector<VertexProperty> vertexProperties, std::string displacement,
-                             std::vector<std::string> displacementUniforms, DisplacementStrength strength, bool blankWhereClear,
-                             LightGrid lightGrid)
+                             std::vector<std::string> displacementUniforms, DisplacementStrength strength,
+                             bool blankWhereClear, LightGrid lightGrid)
     : program(program), uniforms(std::move(uniforms)), gridCell(gridCell), reach(reach),
       vertexProperties(std::move(vertexProperties)), displacement(std::move(displacement)),
       displacementUniforms(std::move(displacementUniforms)), strength(std::move(strength)),
