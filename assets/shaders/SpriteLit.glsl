@@ -89,13 +89,16 @@ FLAT_VIEW out vec3 vFlash;  // times the texel's alpha, above and below
 float LightAt(vec2 viewport) {
     // Viewport units to world units: the view is 10 × the normalised half sizes across.
     vec2 toWorld = 10.0 * vec2(_NormalizedScreenWidth, _NormalizedScreenHeight);
+    vec2 here = viewport * toWorld;
     float light = aMaterial1.x + _LitFactor;
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec4 l = _Lights[i];
-        if (l.z <= 0.0) continue;
-        float d = length((viewport - l.xy) * toWorld) / l.z;
+        // The distance in ranges, squared: no root, and no division per vertex. A light of no
+        // range (the empty slots) reaches no vertex.
+        vec2 apart = here - l.xy * toWorld;
+        float d2 = dot(apart, apart) / max(l.z * l.z, 1e-12);
         // Smooth to zero at the range, no hard rim; squared for a soft glow core.
-        float f = clamp(1.0 - d * d, 0.0, 1.0);
+        float f = max(1.0 - d2, 0.0);
         light += l.w * f * f;
     }
     return min(light, _MaxLight);
