@@ -512,9 +512,6 @@ void Graphics::Render(float gameTime) {
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (cam) {
-        queue.Clear();
-        for (Renderer* r : Renderer::Active())
-            if (r->IsActiveAndEnabled()) r->Submit(queue);
         // What the camera sees, as a rectangle in the world (it may be turned).
         glm::mat4 toWorld = glm::inverse(cam->ViewProjection());
         glm::vec2 lo{0.0f}, hi{0.0f};
@@ -523,6 +520,10 @@ void Graphics::Render(float gameTime) {
             lo = i ? glm::min(lo, corner) : corner;
             hi = i ? glm::max(hi, corner) : corner;
         }
+        queue.Clear();
+        queue.SetView(lo, hi);
+        for (Renderer* r : Renderer::Active())
+            if (r->IsActiveAndEnabled()) r->Submit(queue);
         queue.Finish(lo, hi);
         // The first call (the background, after the clear) goes to the driver at once: one
         // that bins the whole frame before filling it (llvmpipe's threads, tiled GPUs) then

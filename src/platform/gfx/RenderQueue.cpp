@@ -7,6 +7,13 @@
 
 namespace db {
 
+namespace {
+bool Apart(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 bMin, glm::vec2 bMax) {
+    // Touching counts as overlapping: an edge pixel may belong to both.
+    return aMax.x < bMin.x || bMax.x < aMin.x || aMax.y < bMin.y || bMax.y < aMin.y;
+}
+} // namespace
+
 void RenderQueue::Clear() {
     vertices.clear();
     indices.clear();
@@ -14,7 +21,16 @@ void RenderQueue::Clear() {
     items.clear();
     batches.clear();
     batchItems.clear();
+    hasView = false;
 }
+
+void RenderQueue::SetView(glm::vec2 lo, glm::vec2 hi) {
+    hasView = true;
+    viewLo = lo;
+    viewHi = hi;
+}
+
+bool RenderQueue::InView(glm::vec2 lo, glm::vec2 hi) const { return !hasView || !Apart(lo, hi, viewLo, viewHi); }
 
 void RenderQueue::Begin(const Renderer& renderer, const Material& material, const Texture* texture) {
     Begin(material, texture, renderer.SortingLayerIndex(), renderer.sortingOrder);
@@ -83,13 +99,6 @@ void RenderQueue::AddQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&local
 void RenderQueue::Finish() { Batch(false, {}, {}); }
 
 void RenderQueue::Finish(glm::vec2 viewMin, glm::vec2 viewMax) { Batch(true, viewMin, viewMax); }
-
-namespace {
-bool Apart(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 bMin, glm::vec2 bMax) {
-    // Touching counts as overlapping: an edge pixel may belong to both.
-    return aMax.x < bMin.x || bMax.x < aMin.x || aMax.y < bMin.y || bMax.y < aMin.y;
-}
-} // namespace
 
 void RenderQueue::Batch(bool cull, glm::vec2 viewMin, glm::vec2 viewMax) {
     std::sort(items.begin(), items.end(), [](const DrawItem& x, const DrawItem& y) {

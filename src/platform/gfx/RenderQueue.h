@@ -67,7 +67,13 @@ struct DrawBatch {
 
 class RenderQueue {
 public:
+    // Empties the queue, and forgets the view.
     void Clear();
+    // The rectangle (in the vertices' units) that this frame shows: a renderer may leave out
+    // what lies wholly outside it rather than build it for Finish to drop.
+    void SetView(glm::vec2 viewMin, glm::vec2 viewMax);
+    // Whether the rectangle from `lo` to `hi` reaches the view (true while there is none).
+    bool InView(glm::vec2 lo, glm::vec2 hi) const;
     // Opens an item; the vertices and triangles added until the next Begin belong to it.
     void Begin(const Renderer& renderer, const Material& material, const Texture* texture);
     // Corners counter-clockwise from bottom-left; uv is (x min, y min, x max, y max).
@@ -103,6 +109,8 @@ private:
     std::vector<std::uint32_t> batchItems;
     std::vector<std::uint32_t> batchOf; // per sorted item while batching
     std::uint32_t itemFirstVertex = 0;
+    bool hasView = false;
+    glm::vec2 viewLo{0.0f}, viewHi{0.0f};
     void Batch(bool cull, glm::vec2 viewMin, glm::vec2 viewMax);
     void PushTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 };

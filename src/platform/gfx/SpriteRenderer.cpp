@@ -47,6 +47,10 @@ void SpriteRenderer::Submit(RenderQueue& queue) {
     if (!s || color.a <= 0.0f) return;
     glm::vec2 corners[4];
     WorldCorners(corners);
+    // Most of the level's scenery is out of view at any time.
+    if (!queue.InView(glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3])),
+                      glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]))))
+        return;
     glm::vec4 uv = s->UVRect();
     // The sprite's own frame before mirroring, so effects placed in the art follow it.
     glm::vec2 size = s->WorldSize();
