@@ -524,14 +524,15 @@ void Graphics::Render(float gameTime) {
         queue.SetView(lo, hi);
         for (Renderer* r : Renderer::Active())
             if (r->IsActiveAndEnabled()) r->Submit(queue);
-        queue.Finish(lo, hi);
+        queue.Finish();
         // The first call (the background, after the clear) goes to the driver at once: one
         // that bins the whole frame before filling it (llvmpipe's threads, tiled GPUs) then
         // fills it while the rest is set up instead of after. Once is enough: each hand-off
         // costs the driver a frame's set-up of its own.
         DrawQueue(queue, cam->ViewProjection(), gameTime, true);
     }
-    overlay.Finish({0.0f, 0.0f}, glm::vec2(size));
+    overlay.SetView({0.0f, 0.0f}, glm::vec2(size));
+    overlay.Finish();
     glm::mat4 pixels{1.0f};
     pixels[0][0] = 2.0f / float(size.x);
     pixels[1][1] = 2.0f / float(size.y);

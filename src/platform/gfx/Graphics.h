@@ -3,8 +3,9 @@
 // render size, then shows that target in the window (scaled to the drawable) and keeps it
 // for screenshots. Each frame it collects the active renderers into a RenderQueue, sorts
 // them, and issues one draw call per batch of equal material and texture (see RenderQueue;
-// what lies outside the view is not drawn, and sprites there are not built). Quads drawn with a shader that asks for a grid
-// are split into cells of its size, only where they are in view. A material that
+// what lies outside the view is not drawn, and sprites there are not built). Quads drawn
+// with a shader that asks for a grid are split into cells of its size, only where they are
+// in view. A material that
 // grabs the screen gets a copy of what has been drawn so far as "_GrabTexture" (the
 // underwater distortion), unless it is a plain square (keyword SOLID, opaque colour) over
 // the whole view whose shader has a displacement (see Shader.h): then it is not drawn, and

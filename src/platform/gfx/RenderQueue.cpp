@@ -96,11 +96,7 @@ void RenderQueue::AddQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&local
     PushTriangle(a, c, d);
 }
 
-void RenderQueue::Finish() { Batch(false, {}, {}); }
-
-void RenderQueue::Finish(glm::vec2 viewMin, glm::vec2 viewMax) { Batch(true, viewMin, viewMax); }
-
-void RenderQueue::Batch(bool cull, glm::vec2 viewMin, glm::vec2 viewMax) {
+void RenderQueue::Finish() {
     std::sort(items.begin(), items.end(), [](const DrawItem& x, const DrawItem& y) {
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.order != y.order) return x.order < y.order;
@@ -116,7 +112,7 @@ void RenderQueue::Batch(bool cull, glm::vec2 viewMin, glm::vec2 viewMax) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (item.indexCount == 0) continue;
-        if (cull && Apart(item.boundsMin, item.boundsMax, viewMin, viewMax)) continue;
+        if (!InView(item.boundsMin, item.boundsMax)) continue;
         // Walk back over the batches this item may be drawn before: it must overlap none of
         // them, and nothing moves before a screen grab, which reads all that came earlier.
         std::uint32_t join = kNone;

@@ -6,7 +6,7 @@
 // call when they follow each other, or when an item can move back to an earlier batch of
 // its kind because it overlaps nothing drawn in between (the picture is the same, as no
 // pixel sees another order). An item whose material draws with another (Material::DrawsWith)
-// batches as that one's. Items wholly outside the view given to Finish are dropped.
+// batches as that one's. Items wholly outside the view, when one is set, are dropped.
 // Building and sorting need no GL, so draw order and batching are testable headless.
 #include <cstdint>
 #include <vector>
@@ -69,8 +69,8 @@ class RenderQueue {
 public:
     // Empties the queue, and forgets the view.
     void Clear();
-    // The rectangle (in the vertices' units) that this frame shows: a renderer may leave out
-    // what lies wholly outside it rather than build it for Finish to drop.
+    // The rectangle (in the vertices' units) that this frame shows: Finish drops the items
+    // wholly outside it, and a renderer may leave them out rather than build them.
     void SetView(glm::vec2 viewMin, glm::vec2 viewMax);
     // Whether the rectangle from `lo` to `hi` reaches the view (true while there is none).
     bool InView(glm::vec2 lo, glm::vec2 hi) const;
@@ -87,11 +87,8 @@ public:
     std::uint32_t AddVertex(const Vertex& v);
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
-    // Sorts the items and merges them into batches.
+    // Sorts the items and merges them into batches, leaving out those outside the view.
     void Finish();
-    // The same, dropping items that lie wholly outside the rectangle from `viewMin` to
-    // `viewMax` (in the vertices' units).
-    void Finish(glm::vec2 viewMin, glm::vec2 viewMax);
 
     const std::vector<Vertex>& Vertices() const { return vertices; }
     const std::vector<std::uint32_t>& Indices() const { return sortedIndices; }
@@ -111,7 +108,6 @@ private:
     std::uint32_t itemFirstVertex = 0;
     bool hasView = false;
     glm::vec2 viewLo{0.0f}, viewHi{0.0f};
-    void Batch(bool cull, glm::vec2 viewMin, glm::vec2 viewMax);
     void PushTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 };
 

@@ -106,19 +106,20 @@ TEST_F(Queue, AnItemMovesBackOnlyOverItemsItDoesNotTouchAndNeverOverAScreenGrab)
     EXPECT_EQ(queue.Batches()[4].material, &b);
 }
 
-TEST_F(Queue, ItemsWhollyOutsideTheViewAreDroppedAndSpritesOutsideAGivenViewAreNotBuilt) {
+TEST_F(Queue, ItemsWhollyOutsideTheViewAreDroppedAndSpritesThereAreNotBuilt) {
     Add("Default", 0, a).GetGameObject().GetTransform().SetPosition({0, 0, 0});
     Add("Default", 0, a).GetGameObject().GetTransform().SetPosition({9.0f, 0, 0});   // outside
     Add("Default", 0, b).GetGameObject().GetTransform().SetPosition({5.2f, 5.2f, 0}); // a corner inside
     const glm::vec2 lo{-5.0f, -5.0f}, hi{5.0f, 5.0f};
-    for (bool viewGiven : {false, true}) {
-        SCOPED_TRACE(viewGiven ? "view given before submitting" : "view given to Finish only");
+    for (bool viewFirst : {false, true}) {
+        SCOPED_TRACE(viewFirst ? "view set before submitting" : "view set after submitting");
         queue.Clear();
         EXPECT_TRUE(queue.InView({100.0f, 100.0f}, {101.0f, 101.0f})); // no view yet
-        if (viewGiven) queue.SetView(lo, hi);
+        if (viewFirst) queue.SetView(lo, hi);
         for (Renderer* r : Renderer::Active()) r->Submit(queue);
-        queue.Finish(lo, hi);
-        EXPECT_EQ(queue.Items().size(), viewGiven ? 2u : 3u);
+        if (!viewFirst) queue.SetView(lo, hi);
+        queue.Finish();
+        EXPECT_EQ(queue.Items().size(), viewFirst ? 2u : 3u);
         ASSERT_EQ(queue.Batches().size(), 2u);
         EXPECT_EQ(queue.Batches()[0].itemCount + queue.Batches()[1].itemCount, 2u);
         EXPECT_EQ(queue.Indices().size(), 12u);
