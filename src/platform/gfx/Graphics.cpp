@@ -353,9 +353,9 @@ void Graphics::BuildBatches(const RenderQueue& q, std::size_t from, std::size_t 
                             const glm::mat4& viewProjection) {
     for (std::size_t n = from; n < to; ++n) {
         const auto first = std::uint32_t(drawIndices.size());
-        if (const ShaderProgram* program = ProgramFor(q, n, fold); program && n != fold.at)
-            BuildBatch(q, q.Batches()[n], *program, fold.Moves(n) ? &fold : nullptr, viewProjection);
-        drawRanges.push_back({first, std::uint32_t(drawIndices.size()) - first});
+        const ShaderProgram* program = n == fold.at ? nullptr : ProgramFor(q, n, fold);
+        if (program) BuildBatch(q, q.Batches()[n], *program, fold.Moves(n) ? &fold : nullptr, viewProjection);
+        drawRanges.push_back({first, std::uint32_t(drawIndices.size()) - first, program});
     }
 }
 
@@ -437,9 +437,8 @@ bool Graphics::DrawBatches(const RenderQueue& q, std::size_t from, std::size_t t
     bool drew = false;
     for (std::size_t n = from; n < to; ++n) {
         const DrawBatch& b = q.Batches()[n];
-        const auto [first, count] = drawRanges[n];
+        const auto [first, count, program] = drawRanges[n];
         const Material& m = *b.material;
-        const ShaderProgram* program = ProgramFor(q, n, fold);
         if (!program || count == 0) continue;
         if (m.grabScreen) GrabScreen();
         if (program != state.program) {

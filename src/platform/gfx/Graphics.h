@@ -5,13 +5,12 @@
 // them, and issues one draw call per batch of equal material and texture (see RenderQueue;
 // what lies outside the view is not drawn, and sprites there are not built). Quads drawn
 // with a shader that asks for a grid are split into cells of its size, only where they are
-// in view. A material that
-// grabs the screen gets a copy of what has been drawn so far as "_GrabTexture" (the
-// underwater distortion), unless it is a plain square (keyword SOLID, opaque colour) over
-// the whole view whose shader has a displacement (see Shader.h): then it is not drawn, and
-// what lies under it is drawn moved instead. An optional overlay queue in screen pixels
-// (the user interface) is drawn on top, sorted by the layer and order each item was given
-// (give increasing orders to keep the order of filling).
+// in view. A material that grabs the screen gets a copy of what has been drawn so far as
+// "_GrabTexture" (the underwater distortion), unless it is a plain square (keyword SOLID,
+// opaque colour) over the whole view whose shader has a displacement (see Shader.h): then it
+// is not drawn, and what lies under it is drawn moved instead. An optional overlay queue in
+// screen pixels (the user interface) is drawn on top, sorted by the layer and order each
+// item was given (give increasing orders to keep the order of filling).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -114,7 +113,7 @@ private:
     Fold FindFold(const RenderQueue& q, const glm::mat4& viewProjection);
     // The program that draws the batch: moved by the fold under it.
     const ShaderProgram* ProgramFor(const RenderQueue& q, std::size_t batch, const Fold& fold) const;
-    // Appends the triangles of batches [from, to) to the draw lists, and their ranges.
+    // Appends the triangles of batches [from, to) to the draw lists, and their ranges and programs.
     void BuildBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
                       const glm::mat4& viewProjection);
     // Appends one batch's triangles, drawn with `program`; `fold` is the fold moving it, or
@@ -150,10 +149,12 @@ private:
     // triangles batch after batch (kept to reuse their memory).
     std::vector<Vertex> drawVertices;
     std::vector<std::uint32_t> drawIndices;
+    // Each batch's triangles in drawIndices, and the program that draws them (none: not drawn).
     struct DrawRange {
         std::uint32_t first, count;
+        const ShaderProgram* program;
     };
-    std::vector<DrawRange> drawRanges; // each batch's triangles in drawIndices
+    std::vector<DrawRange> drawRanges;
     // Materials packed for FillVertexProperties this frame.
     struct PackedMaterial {
         const Material* material;
