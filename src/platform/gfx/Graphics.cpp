@@ -67,41 +67,32 @@ std::unique_ptr<Graphics> Graphics::Create(std::string& error) {
     return std::unique_ptr<Graphics>(new Graphics(!desktop));
 }
 
-Graphics::Graphics(bool es) : es(es), shaders(std::make_unique<ShaderLibrary>(es)) {
+Graphics::Graphics(bool es)
+    : es(es), shaders(std::make_unique<ShaderLibrary>(es)), vertexStream(GL_ARRAY_BUFFER),
+      indexStream(GL_ELEMENT_ARRAY_BUFFER) {
     white = std::make_unique<Texture>(glm::ivec2(2, 2), std::vector<std::uint8_t>(16, 255));
     glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexStream.Handle());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream.Handle());
     const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, local)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, inRect)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, params)));
-    for (GLuint k = 0; k < 2; ++k) {
-        glEnableVertexAttribArray(6 + k);
-        glVertexAttribPointer(6 + k, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, material) + k * sizeof(glm::vec4)));
-    }
+    auto point = [&](GLuint index, GLint floats, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, floats, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    point(0, 2, offsetof(Vertex, position));
+    point(1, 2, offsetof(Vertex, uv));
+    point(2, 4, offsetof(Vertex, color));
+    point(3, 2, offsetof(Vertex, local));
+    point(4, 2, offsetof(Vertex, inRect));
+    point(5, 2, offsetof(Vertex, params));
+    for (GLuint k = 0; k < 2; ++k) point(6 + k, 4, offsetof(Vertex, material) + k * sizeof(glm::vec4));
     glBindVertexArray(0);
 }
 
 Graphics::~Graphics() {
     if (current == this) current = nullptr;
-    if (!SDL_GL_GetCurrentContext()) return;
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    glDeleteVertexArrays(1, &vao);
+    if (SDL_GL_GetCurrentContext()) glDeleteVertexArrays(1, &vao);
 }
 
 void Graphics::EnsureTargets(glm::ivec2 size) {
@@ -352,10 +343,10 @@ const ShaderProgram* Graphics::ProgramFor(const RenderQueue& q, std::size_t n, c
 void Graphics::BuildBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
                             const glm::mat4& viewProjection) {
     for (std::size_t n = from; n < to; ++n) {
-        const auto first = std::uint32_t(drawIndices.size());
-        const ShaderProgram* program = n == fold.at ? nullptr : ProgramFor(q, n, fold);
-        if (program) BuildBatch(q, q.Batches()[n], *program, fold.Moves(n) ? &fold : nullptr, viewProjection);
-        drawRanges.push_back({first, std::uint32_t(drawIndices.size()) - first, program});
+        DrawRange& range = drawRanges[n];
+        range.first = std::uint32_t(drawIndices.size());
+        if (range.program) BuildBatch(q, q.Batches()[n], *range.program, fold.Moves(n) ? &fold : nullptr, viewProjection);
+        range.count = std::uint32_t(drawIndices.size()) - range.first;
     }
 }
 
@@ -390,7 +381,6 @@ void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const Shader
     std::uint32_t at = b.firstIndex;
     for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k) {
         const DrawItem& item = q.Items()[q.BatchItems()[k]];
-        if (program.TakesVertexProperties()) FillVertexProperties(item, program);
         if (cell.size > 0.0f && item.quads) {
             const Vertex& first = drawVertices[item.firstVertex];
             auto number = [&first](int slot) { return first.material[slot / 4][slot % 4]; };
@@ -428,12 +418,21 @@ bool Graphics::DrawBatches(const RenderQueue& q, std::size_t from, std::size_t t
                            const glm::mat4& viewProjection, float gameTime, DrawState& state) {
     glm::vec2 size = glm::vec2(target->Size());
     glBindVertexArray(vao);
-    // New storage every time (the driver may still be drawing from the old).
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawVertices.size() * sizeof(Vertex)), drawVertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(drawIndices.size() * sizeof(std::uint32_t)), drawIndices.data(),
-                 GL_STREAM_DRAW);
+    // Only what this queue added since its last part was drawn goes up. The attributes keep
+    // pointing at the start of the buffer (the driver builds its vertex programs anew for
+    // other offsets), so the indices count from there.
+    const std::size_t vertexBytes = drawVertices.size() * sizeof(Vertex);
+    const auto base = std::uint32_t(vertexStream.Write(drawVertices.data(), vertexBytes, vertexBytesWritten) / sizeof(Vertex));
+    vertexBytesWritten = vertexBytes;
+    if (base != indexBase) {
+        streamedIndices.clear();
+        indexBase = base;
+    }
+    const std::size_t known = streamedIndices.size();
+    streamedIndices.resize(drawIndices.size());
+    for (std::size_t i = known; i < drawIndices.size(); ++i) streamedIndices[i] = base + drawIndices[i];
+    const std::size_t indexAt = indexStream.Write(streamedIndices.data(), streamedIndices.size() * sizeof(std::uint32_t),
+                                                  known * sizeof(std::uint32_t));
     bool drew = false;
     for (std::size_t n = from; n < to; ++n) {
         const DrawBatch& b = q.Batches()[n];
@@ -462,7 +461,7 @@ bool Graphics::DrawBatches(const RenderQueue& q, std::size_t from, std::size_t t
             glActiveTexture(GL_TEXTURE0);
         }
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(std::size_t(first) * sizeof(std::uint32_t)));
+                       reinterpret_cast<void*>(indexAt + std::size_t(first) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += int(count / 3);
         drew = true;
@@ -483,6 +482,20 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
     drawVertices.assign(q.Vertices().begin(), q.Vertices().end());
     drawIndices.clear();
     drawRanges.clear();
+    vertexStream.NextRun(sizeof(Vertex));
+    indexStream.NextRun(sizeof(std::uint32_t));
+    vertexBytesWritten = 0;
+    streamedIndices.clear();
+    // Each batch's program, and the values that its vertices take from their own materials,
+    // before the first part goes up: the parts after it add vertices but change none.
+    for (std::size_t n = 0; n < batches; ++n) {
+        const ShaderProgram* program = n == fold.at ? nullptr : ProgramFor(q, n, fold);
+        drawRanges.push_back({0, 0, program});
+        if (!program || !program->TakesVertexProperties()) continue;
+        const DrawBatch& b = q.Batches()[n];
+        for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k)
+            FillVertexProperties(q.Items()[q.BatchItems()[k]], *program);
+    }
     DrawState state;
     // The first call is built and handed to the driver before the rest is built, so that the
     // driver draws it while all of the rest is worked out, ours and the driver's part alike.

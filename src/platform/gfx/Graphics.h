@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gfx/RenderQueue.h"
+#include "platform/gfx/StreamBuffer.h"
 
 namespace db {
 
@@ -113,7 +114,8 @@ private:
     Fold FindFold(const RenderQueue& q, const glm::mat4& viewProjection);
     // The program that draws the batch: moved by the fold under it.
     const ShaderProgram* ProgramFor(const RenderQueue& q, std::size_t batch, const Fold& fold) const;
-    // Appends the triangles of batches [from, to) to the draw lists, and their ranges and programs.
+    // Appends the triangles of batches [from, to) to the draw lists, with the programs in
+    // drawRanges, and sets their ranges there.
     void BuildBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
                       const glm::mat4& viewProjection);
     // Appends one batch's triangles, drawn with `program`; `fold` is the fold moving it, or
@@ -126,7 +128,8 @@ private:
         const Material* material = nullptr;
         std::uint64_t version = 0;
     };
-    // Uploads the draw lists and draws batches [from, to) of them; false when none drew.
+    // Uploads what is new in the draw lists and draws batches [from, to) of them; false when
+    // none drew.
     bool DrawBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
                      const glm::mat4& viewProjection, float gameTime, DrawState& state);
     // Writes the values of the item's own material that the program takes per vertex into
@@ -171,7 +174,14 @@ private:
     std::vector<glm::vec4> drawnRects;
     std::vector<std::uint8_t> covered;
     glm::ivec2 coverTiles{0};
-    unsigned vao = 0, vbo = 0, ibo = 0;
+    // The draw lists go up through these: how much of this queue's vertices already has,
+    // and its indices as they went up, counted from the start of the vertex stream (from
+    // vertex indexBase for this queue's).
+    StreamBuffer vertexStream, indexStream;
+    std::size_t vertexBytesWritten = 0;
+    std::vector<std::uint32_t> streamedIndices;
+    std::uint32_t indexBase = 0;
+    unsigned vao = 0;
 };
 
 } // namespace db

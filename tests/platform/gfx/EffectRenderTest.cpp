@@ -363,6 +363,23 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
     EXPECT_NEAR(PixelAtWorld({0.0f, 4.0f}).r, 130, 3);
 }
 
+TEST_F(EffectRender, ValuesTakenPerVertexHoldInTheCallsAfterTheFirstAndFrameAfterFrame) {
+    MakeCamera();
+    // The first call goes to the driver before the rest is built: the lit quad's values
+    // (its material's ambient level, given with its vertices) must reach the second. It is
+    // small enough to be drawn on its own four vertices, not on a grid made of them.
+    Quad({0.0f, 3.0f}, {1.0f, 1.0f}, Color::White()).sortingOrder = 0;
+    Material lit("test-lit", "SpriteLit");
+    lit.SetFloat("_Ambient", 0.5f);
+    Quad({0.0f, -2.0f}, {0.5f, 0.5f}, Color{0.5f, 0.5f, 0.5f, 1}, &lit).sortingOrder = 1;
+    for (int frame = 0; frame < 3; ++frame) {
+        RenderFrame();
+        ASSERT_EQ(graphics->Stats().drawCalls, 2);
+        EXPECT_GT(PixelAtWorld({0.0f, 3.0f}).r, 250) << "frame " << frame;
+        EXPECT_NEAR(PixelAtWorld({0.0f, -2.0f}).r, 64, 3) << "frame " << frame;
+    }
+}
+
 TEST_F(EffectRender, BatchingAcrossOrdersKeepsWhatLiesOnTop) {
     MakeCamera();
     Material a("test-a", "Sprite"), b("test-b", "Sprite");
