@@ -71,6 +71,9 @@ Graphics::Graphics(bool es)
     : es(es), shaders(std::make_unique<ShaderLibrary>(es)), vertexStream(GL_ARRAY_BUFFER),
       indexStream(GL_ELEMENT_ARRAY_BUFFER) {
     white = std::make_unique<Texture>(glm::ivec2(2, 2), std::vector<std::uint8_t>(16, 255));
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    maxViewport = {dims[0], dims[1]};
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertexStream.Handle());
@@ -447,6 +450,7 @@ bool Graphics::DrawBatches(const RenderQueue& q, std::size_t from, std::size_t t
             if (int l = program->Location("_Time"); l >= 0) glUniform1f(l, gameTime);
             if (int l = program->Location("_ScreenParams"); l >= 0)
                 glUniform4f(l, size.x, size.y, 1.0f / size.x, 1.0f / size.y);
+            if (int l = program->Location("_ClipScale"); l >= 0) glUniform2f(l, clipScale.x, clipScale.y);
             if (fold.Moves(n)) program->ApplyDisplacement(*fold.material);
             state.material = nullptr;
         }
@@ -516,7 +520,12 @@ void Graphics::Render(float gameTime) {
     glm::ivec2 size = Camera::RenderSize();
     EnsureTargets(size);
     glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
-    glViewport(0, 0, size.x, size.y);
+    // A guard band: the viewport reaches half the target's size beyond each of its sides, so
+    // that what reaches out of view by less needs no clipping (which llvmpipe does for the
+    // whole draw call, triangle by triangle); the shaders map the view into its middle.
+    const glm::ivec2 guard = glm::min(size / 2, (maxViewport - size) / 2);
+    glViewport(-guard.x, -guard.y, size.x + 2 * guard.x, size.y + 2 * guard.y);
+    clipScale = glm::vec2(size) / glm::vec2(size + 2 * guard);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     Camera* cam = Camera::Main();

@@ -181,6 +181,9 @@ private:
     std::size_t vertexBytesWritten = 0;
     std::vector<std::uint32_t> streamedIndices;
     std::uint32_t indexBase = 0;
+    // The largest viewport, and how the view maps into this frame's (see Render).
+    glm::ivec2 maxViewport{0};
+    glm::vec2 clipScale{1.0f};
     unsigned vao = 0;
 };
 

@@ -27,7 +27,7 @@ namespace {
 // Names the renderer sets itself; materials never hold them.
 bool IsBuiltIn(std::string_view name) {
     return name == "_ViewProjection" || name == "_MainTex" || name == "_GrabTexture" || name == "_Time" ||
-           name == "_ScreenParams";
+           name == "_ScreenParams" || name == "_ClipScale";
 }
 
 unsigned Compile(GLenum stage, const std::string& text, const std::string& name, std::string& log) {
@@ -360,7 +360,13 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
     std::string log;
     // A displaced variant's vertex stage starts with the displacement it calls.
     std::string moved = displacement.empty() ? std::string() : "#define DISPLACED\n" + displacement;
-    unsigned vs = Compile(GL_VERTEX_SHADER, header + moved + "#define VERTEX\n#line 1\n" + source, name, log);
+    // The shader's main runs as part of the stage's, which then maps the view into the
+    // guard band (see Shader.h).
+    const std::string clipped = "#undef main\nuniform vec2 _ClipScale;\n"
+                                "void main() {\n    ShaderMain();\n    gl_Position.xy *= _ClipScale;\n}\n";
+    unsigned vs = Compile(GL_VERTEX_SHADER,
+                          header + moved + "#define VERTEX\n#define main ShaderMain\n#line 1\n" + source + clipped,
+                          name, log);
     unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, header + "#define FRAGMENT\n#line 1\n" + source, name, log) : 0;
     unsigned program = 0;
     if (vs && fs) {

@@ -38,6 +38,10 @@
 // "//@seethrough KEYWORD" says that with the keyword, quads whose first parameter
 // (Vertex::params.x, 0 to 1) is not 0 vary over themselves too, by that amount: the whole
 // grid at 1, wider cells below.
+// The loader ends every vertex stage by scaling gl_Position.xy by the renderer's
+// "_ClipScale": the renderer draws with a viewport wider than its target (a guard band, so
+// that the driver need not clip what only reaches a little out of view), and a shader's own
+// clip position, which the lights and the dither read, stays the view's.
 // Needs a current GL context.
 #include <map>
 #include <memory>

@@ -91,6 +91,25 @@ TEST_F(SpriteRender, AlphaBlendsAndAdditiveGlowsBrighten) {
     EXPECT_NEAR(added.g, 178, 3); // 0.2 + 0.5
 }
 
+// What reaches out of view, by a little (into the viewport's guard band) or by far (clipped),
+// shows the texels of where it is: a horizontal ramp reads 256 times how far across it lies.
+TEST_F(SpriteRender, ASpriteReachingOutOfViewShowsTheTexelsOfWhereItIs) {
+    MakeCamera();
+    std::vector<std::uint8_t> ramp(64 * 4 * 4, 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 64; ++x) ramp[std::size_t(y * 64 + x) * 4] = std::uint8_t(x * 4 + 2);
+    const Texture texture(glm::ivec2(64, 4), ramp);
+    SpriteRenderer& r = Square({0.0f, 0.0f}, Color::White());
+    // The view is 5 units wide: sprites 8 and 20 units wide.
+    for (float width : {8.0f, 20.0f}) {
+        r.SetSprite(&Sprites::Add("test/ramp" + std::to_string(int(width)), &texture, {0, 0, 64, 4}, {0.5f, 0.5f},
+                                  64.0f / width));
+        RenderFrame();
+        for (float x : {-2.4f, -1.0f, 0.0f, 1.3f, 2.4f})
+            EXPECT_NEAR(PixelAtWorld({x, 0.0f}).r, 256.0f * (x / width + 0.5f), 3) << width << " wide, at " << x;
+    }
+}
+
 TEST_F(SpriteRender, FlipMirrorsAboutThePivot) {
     MakeCamera();
     // A sprite whose pivot is at its left edge: it extends to +x, flipped to -x.
