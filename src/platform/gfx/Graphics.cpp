@@ -163,7 +163,7 @@ bool Graphics::GatherLights(const Material& material, const ShaderProgram& progr
         const float range = light.z * std::min(perUnit.x, perUnit.y);
         if (range < kMinGridCell || light.w == 0.0f) continue;
         glm::vec2 centre = glm::vec2(light) * size, reach = light.z * perUnit + margin;
-        pixelLights.push_back({centre - reach, centre + reach, LightGrid::CellFor(range, light.w)});
+        pixelLights.push_back({centre - reach, centre + reach, LightGrid::CellFor(range, light.w), range});
     }
     return true;
 }
@@ -181,8 +181,13 @@ Graphics::GridCells Graphics::LitCells(const glm::vec2 (&pixel)[4], const GridCe
         glm::vec2 lo = glm::min(glm::min(pixel[0], pixel[1]), glm::min(pixel[2], pixel[3]));
         glm::vec2 hi = glm::max(glm::max(pixel[0], pixel[1]), glm::max(pixel[2], pixel[3]));
         const float widen = 1.0f / std::sqrt(std::min(lightShown, 1.0f));
+        // A spot narrower than the finest cells this quad can get shows only where one of its
+        // vertices happens to fall, so it asks for none: small sprites get cells down to
+        // kMinGridCell (six across their shorter side), larger ones no finer than `lit`.
+        const float shortest = std::min(glm::length(pixel[1] - pixel[0]), glm::length(pixel[3] - pixel[0]));
+        const float finest = std::max(kMinGridCell, std::min(lit.size, shortest / float(kLeastGridCells)));
         for (const PixelLight& l : pixelLights)
-            if (l.lo.x <= hi.x && l.hi.x >= lo.x && l.lo.y <= hi.y && l.hi.y >= lo.y)
+            if (l.range >= finest && l.lo.x <= hi.x && l.hi.x >= lo.x && l.lo.y <= hi.y && l.hi.y >= lo.y)
                 wanted = std::min(wanted, l.cell * widen);
     }
     if (wanted == std::numeric_limits<float>::infinity()) return plain;

@@ -83,10 +83,11 @@ private:
     void AddGrid(const std::uint32_t* quadIndices, const glm::vec2 (&pixel)[4], const GridCells& cell,
                  bool coveredOnly);
     // A light of a batch's material in target pixels: the rectangle its spot can reach (and
-    // the displacement's margin around it), and the widest cells it allows.
+    // the displacement's margin around it), the widest cells it allows and its range.
     struct PixelLight {
         glm::vec2 lo, hi;
         float cell;
+        float range;
     };
     // Fills pixelLights with the lights of the material that shine; false when the program
     // cannot say where they are (its view size is missing).

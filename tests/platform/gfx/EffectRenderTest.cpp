@@ -338,6 +338,7 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
         {"no light within reach: the wobble's cells", {0, 30}, 1.5f, 1, 0, 12},
         {"lights that do not count for it (a glow): the wobble's cells", {0, 0}, 1.5f, 0, 0, 12},
         {"a spot narrower than the finest cells: the wobble's cells", {0, 0}, 0.3f, 1, 0, 12},
+        {"a spot narrower than this quad's finest cells (13 pixels): the wobble's cells", {0, 0}, 0.6f, 1, 0, 12},
         {"fully see-through, which varies over it: the whole grid", {0, 30}, 1.5f, 1, 1.0f, 72},
         {"half see-through: cells 1.4 times as wide (45 pixels)", {0, 30}, 1.5f, 1, 0.5f, 16},
         {"a light allowing cells a little wider than the grid's: 32.4 pixels", {0, 0}, 6.0f, 1, 0, 36},
