@@ -214,27 +214,14 @@ void Graphics::AddGrid(const std::uint32_t* quadIndices, const glm::vec2 (&pixel
     };
     const int nx = cells(glm::length(pixel[1] - pixel[0]), glm::length(pixel[2] - pixel[3]));
     const int ny = cells(glm::length(pixel[3] - pixel[0]), glm::length(pixel[2] - pixel[1]));
-    // Where the grid's lines lie across and up the quad, 0 to 1, each worked out once.
-    gridS.resize(std::size_t(nx + 1));
-    gridT.resize(std::size_t(ny + 1));
-    for (int i = 0; i <= nx; ++i) gridS[std::size_t(i)] = float(i) / float(nx);
-    for (int j = 0; j <= ny; ++j) gridT[std::size_t(j)] = float(j) / float(ny);
     auto at = [&](const auto& c0, const auto& c1, const auto& c2, const auto& c3, int i, int j) {
-        float s = gridS[std::size_t(i)], t = gridT[std::size_t(j)];
+        float s = float(i) / float(nx), t = float(j) / float(ny);
         return (c0 * (1.0f - s) + c1 * s) * (1.0f - t) + (c3 * (1.0f - s) + c2 * s) * t;
     };
-    const Vertex &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
-    // The grid corners' pixels against the target (which cells are in view), and their
-    // texture coordinates where clear cells are left out.
-    const std::size_t points = std::size_t(nx + 1) * std::size_t(ny + 1);
-    gridPixels.resize(points);
-    gridUVs.resize(cell.clearSkipped ? points : 0);
+    // The cells in view: their grid corners' pixels against the target.
+    gridPixels.resize(std::size_t(nx + 1) * std::size_t(ny + 1));
     for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) {
-            const std::size_t k = std::size_t(j * (nx + 1) + i);
-            gridPixels[k] = at(pixel[0], pixel[1], pixel[2], pixel[3], i, j);
-            if (cell.clearSkipped) gridUVs[k] = at(a.uv, b.uv, c.uv, d.uv, i, j);
-        }
+        for (int i = 0; i <= nx; ++i) gridPixels[std::size_t(j * (nx + 1) + i)] = at(pixel[0], pixel[1], pixel[2], pixel[3], i, j);
     auto touchesCovered = [&](glm::vec2 lo, glm::vec2 hi) {
         int x0 = std::max(0, int(lo.x) / kCoverTile), y0 = std::max(0, int(lo.y) / kCoverTile);
         int x1 = std::min(coverTiles.x - 1, int(hi.x) / kCoverTile), y1 = std::min(coverTiles.y - 1, int(hi.y) / kCoverTile);
@@ -243,6 +230,7 @@ void Graphics::AddGrid(const std::uint32_t* quadIndices, const glm::vec2 (&pixel
                 if (covered[std::size_t(y * coverTiles.x + x)]) return true;
         return false;
     };
+    const Vertex &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
     gridKeep.assign(std::size_t(nx) * std::size_t(ny), 0);
     int i0 = nx, i1 = -1, j0 = ny, j1 = -1;
     for (int j = 0; j < ny; ++j)
@@ -256,10 +244,11 @@ void Graphics::AddGrid(const std::uint32_t* quadIndices, const glm::vec2 (&pixel
                 continue;
             if (coveredOnly && !touchesCovered(lo, hi)) continue;
             if (cell.clearSkipped) {
-                glm::vec2 uvLo = gridUVs[std::size_t(j * (nx + 1) + i)], uvHi = uvLo;
-                for (int k : {1, nx + 1, nx + 2}) {
-                    uvLo = glm::min(uvLo, gridUVs[std::size_t(j * (nx + 1) + i + k)]);
-                    uvHi = glm::max(uvHi, gridUVs[std::size_t(j * (nx + 1) + i + k)]);
+                glm::vec2 uvLo = at(a.uv, b.uv, c.uv, d.uv, i, j), uvHi = uvLo;
+                for (auto [di, dj] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                    glm::vec2 uv = at(a.uv, b.uv, c.uv, d.uv, i + di, j + dj);
+                    uvLo = glm::min(uvLo, uv);
+                    uvHi = glm::max(uvHi, uv);
                 }
                 if (!cell.clearSkipped->AnyVisibleIn(uvLo, uvHi)) continue;
             }

@@ -168,8 +168,7 @@ private:
     };
     std::vector<PackedMaterial> packed;
     std::vector<PixelLight> pixelLights;
-    std::vector<float> gridS, gridT;
-    std::vector<glm::vec2> gridPixels, gridUVs;
+    std::vector<glm::vec2> gridPixels;
     std::vector<std::uint8_t> gridKeep;
     // Pixel rectangles (x0, y0, x1, y1) of what has been drawn this frame, and from them the
     // tiles of kCoverTile pixels near anything drawn.
