@@ -24,6 +24,11 @@
 namespace db {
 
 namespace {
+// Ends every vertex stage: the shader's own main (renamed ShaderMain) runs, then the view is
+// mapped into the renderer's guard band (see Shader.h).
+constexpr const char* kClippedMain = "#undef main\nuniform vec2 _ClipScale;\n"
+                                     "void main() {\n    ShaderMain();\n    gl_Position.xy *= _ClipScale;\n}\n";
+
 // Names the renderer sets itself; materials never hold them.
 bool IsBuiltIn(std::string_view name) {
     return name == "_ViewProjection" || name == "_MainTex" || name == "_GrabTexture" || name == "_Time" ||
@@ -360,12 +365,8 @@ const ShaderProgram* ShaderLibrary::Build(const std::string& key, const std::str
     std::string log;
     // A displaced variant's vertex stage starts with the displacement it calls.
     std::string moved = displacement.empty() ? std::string() : "#define DISPLACED\n" + displacement;
-    // The shader's main runs as part of the stage's, which then maps the view into the
-    // guard band (see Shader.h).
-    const std::string clipped = "#undef main\nuniform vec2 _ClipScale;\n"
-                                "void main() {\n    ShaderMain();\n    gl_Position.xy *= _ClipScale;\n}\n";
     unsigned vs = Compile(GL_VERTEX_SHADER,
-                          header + moved + "#define VERTEX\n#define main ShaderMain\n#line 1\n" + source + clipped,
+                          header + moved + "#define VERTEX\n#define main ShaderMain\n#line 1\n" + source + kClippedMain,
                           name, log);
     unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, header + "#define FRAGMENT\n#line 1\n" + source, name, log) : 0;
     unsigned program = 0;
