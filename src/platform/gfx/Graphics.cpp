@@ -334,13 +334,16 @@ Graphics::Fold Graphics::FindFold(const RenderQueue& q, const glm::mat4& viewPro
         return none;
     for (std::size_t n = 0; n < grab; ++n)
         if (!shaders->Displaced(*batches[n].material, *moving)) return none;
-    // Its grid is for full strength; the error of drawing the waves straight across a cell
-    // grows with the strength, so weaker waves take wider cells for the same error (as the
-    // shader says: see "//@strength").
-    const DisplacementStrength& scaling = moving->Strength();
-    float strength = scaling.property.empty() ? 1.0f : m.GetFloat(scaling.property);
-    float widen = std::pow(std::clamp(std::abs(strength), 1.0f / 16.0f, 1.0f), -scaling.exponent);
-    return {grab, &m, moving, moving->GridCell() * widen};
+    const std::string& strength = moving->Strength().property;
+    return {grab, &m, moving, strength.empty() ? 1.0f : std::abs(m.GetFloat(strength))};
+}
+
+float Graphics::Fold::CellFor(float shows) const {
+    // The grid is for full strength; weaker waves take wider cells for the same error, as the
+    // shader says (see "//@strength"). Weaker than a 64th, the waves move the picture by a
+    // third of a pixel at most, and cells need grow no wider.
+    const float seen = std::clamp(strength * shows, 1.0f / 64.0f, 1.0f);
+    return program->GridCell() * std::pow(seen, -program->Strength().exponent);
 }
 
 const ShaderProgram* Graphics::ProgramFor(const RenderQueue& q, std::size_t n, const Fold& fold) const {
@@ -362,38 +365,51 @@ void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const Shader
                           const glm::mat4& viewProjection) {
     const auto& indices = q.Indices();
     glm::vec2 size = glm::vec2(target->Size());
-    GridCells cell{program.GridCell(), true, 0.0f};
-    // Where what the grid is for does not vary, a quad needs only what the fold needs.
-    GridCells plain{0.0f, false, 0.0f};
-    float widest = std::numeric_limits<float>::infinity();
-    if (fold) {
-        // What lies just out of view may be moved into it.
-        float margin = std::ceil(fold->program->Displaces() * std::max(size.x, size.y));
-        cell = cell.size > 0.0f ? GridCells{std::min(cell.size, fold->cell), true, margin} : GridCells{fold->cell, false, margin};
-        plain = GridCells{fold->cell, false, margin};
-        widest = fold->cell;
-    }
+    // What lies just out of view may be moved into it.
+    const float margin = fold ? std::ceil(fold->program->Displaces() * std::max(size.x, size.y)) : 0.0f;
     // Where the texture is clear such a shader draws nothing, which changes no pixel
     // unless the blending writes what it draws as it is.
-    if (program.BlankWhereClear() && b.material->blend != BlendMode::Opaque) {
-        cell.clearSkipped = plain.clearSkipped = b.texture;
-        // Its cells still leave out the clear parts of a quad where nothing varies.
-        if (plain.size <= 0.0f) plain.size = program.GridCell();
-    }
+    const Texture* clearSkipped =
+        program.BlankWhereClear() && b.material->blend != BlendMode::Opaque ? b.texture : nullptr;
+    // The cells of a quad of which `shows` is seen through a veil: its own grid's, and where
+    // what that grid is for does not vary (`plain`), only what the fold needs.
+    struct Cells {
+        GridCells cell, plain;
+        float widest; // no wider than the fold allows
+    };
+    auto cellsFor = [&](float shows) {
+        Cells c{{program.GridCell(), true, 0.0f}, {0.0f, false, 0.0f}, std::numeric_limits<float>::infinity()};
+        if (fold) {
+            const float moved = fold->CellFor(shows);
+            c.cell = c.cell.size > 0.0f ? GridCells{std::min(c.cell.size, moved), true, margin} : GridCells{moved, false, margin};
+            c.plain = GridCells{moved, false, margin};
+            c.widest = moved;
+        }
+        if (clearSkipped) {
+            c.cell.clearSkipped = c.plain.clearSkipped = clearSkipped;
+            // Its cells still leave out the clear parts of a quad where nothing varies.
+            if (c.plain.size <= 0.0f) c.plain.size = program.GridCell();
+        }
+        return c;
+    };
+    const Cells unveiled = cellsFor(1.0f);
     const LightGrid& lights = program.Lights();
-    const bool byLights = cell.size > 0.0f && program.GridCell() > 0.0f && !lights.lights.empty() &&
-                          GatherLights(*b.material, program, cell.margin);
+    const bool byLights = unveiled.cell.size > 0.0f && program.GridCell() > 0.0f && !lights.lights.empty() &&
+                          GatherLights(*b.material, program, margin);
     // A grab that only moves the picture is drawn only near what lies on the background.
     bool coveredOnly = b.material->grabScreen && program.Displaces() > 0.0f;
     if (coveredOnly) MarkCovered(std::ceil(program.Displaces() * std::max(size.x, size.y)));
     std::uint32_t at = b.firstIndex;
     for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k) {
         const DrawItem& item = q.Items()[q.BatchItems()[k]];
-        if (cell.size > 0.0f && item.quads) {
+        if (unveiled.cell.size > 0.0f && item.quads) {
             const Vertex& first = drawVertices[item.firstVertex];
             auto number = [&first](int slot) { return first.material[slot / 4][slot % 4]; };
-            const float lightShown = (lights.shareSlot < 0 ? 1.0f : std::abs(number(lights.shareSlot))) *
-                                     (lights.veilSlot < 0 ? 1.0f : 1.0f - std::clamp(number(lights.veilSlot), 0.0f, 1.0f));
+            const float shows = lights.veilSlot < 0 ? 1.0f : 1.0f - std::clamp(number(lights.veilSlot), 0.0f, 1.0f);
+            const float lightShown = (lights.shareSlot < 0 ? 1.0f : std::abs(number(lights.shareSlot))) * shows;
+            const Cells veiled = fold && shows < 1.0f ? cellsFor(shows) : unveiled;
+            const GridCells &cell = veiled.cell, &plain = veiled.plain;
+            const float widest = veiled.widest;
             for (std::uint32_t i = at; i < at + item.indexCount; i += 6) {
                 const Vertex* quad = &drawVertices[indices[i]];
                 glm::vec2 pixel[4];

@@ -109,8 +109,12 @@ private:
         std::size_t at;
         const Material* material = nullptr;
         const ShaderProgram* program = nullptr;
-        float cell = 0.0f;
+        float strength = 1.0f; // the distortion's, as its shader's "//@strength" reads it
         bool Moves(std::size_t batch) const { return program && batch < at; }
+        // The cells the geometry under it is moved on, where `shows` of a quad is seen
+        // through a veil over it: drawing the waves straight across a cell is off by as much
+        // more as they are stronger, and shows as much less as the quad is veiled.
+        float CellFor(float shows) const;
     };
     Fold FindFold(const RenderQueue& q, const glm::mat4& viewProjection);
     // The program that draws the batch: moved by the fold under it.

@@ -345,6 +345,8 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
         {"that light under a veil of 0.75, a quarter of it showing: twice as wide, the wobble's", {0, 0}, 6.0f, 1, 0, 12, 0.75f},
         {"that light counting a quarter: the same", {0, 0}, 6.0f, 0.25f, 0, 12},
         {"a veil of 0.5 over it: 1.4 times as wide (45.8 pixels)", {0, 0}, 6.0f, 1, 0, 16, 0.5f},
+        {"no light within reach, under a veil of 0.75: the wobble's cells for a quarter of its strength (161 pixels)",
+         {0, 30}, 1.5f, 1, 0, 4, 0.75f},
     };
     for (const Case& c : cases) {
         Light(body, c.light, c.range, 1.0f);
