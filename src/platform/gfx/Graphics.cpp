@@ -175,8 +175,8 @@ Graphics::GridCells Graphics::LitCells(const glm::vec2 (&pixel)[4], const GridCe
     // The see-through's error grows with its amount and the square of the cell, so a body
     // only a little see-through takes wider cells for the error the whole grid gives a full one.
     if (seeThrough > 0.0f) wanted = lit.size / std::sqrt(std::min(seeThrough, 1.0f));
-    // So does the lights' error with how much of them shows (a veil over them, or lighting
-    // that counts only in part).
+    // So does the lights' error with how much of them shows (a veil over them, a dark tint,
+    // or lighting that counts only in part).
     if (lightShown > 0.0f) {
         glm::vec2 lo = glm::min(glm::min(pixel[0], pixel[1]), glm::min(pixel[2], pixel[3]));
         glm::vec2 hi = glm::max(glm::max(pixel[0], pixel[1]), glm::max(pixel[2], pixel[3]));
@@ -414,8 +414,12 @@ void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const Shader
                 const Vertex* quad = &drawVertices[indices[i]];
                 glm::vec2 pixel[4];
                 QuadPixels(quad, viewProjection, pixel);
+                // The light multiplies the vertex colour (premultiplied): a dark one shows less of it.
+                float tint = 0.0f;
+                for (int v = 0; v < 4; ++v)
+                    tint = std::max(tint, std::max({quad[v].color.r, quad[v].color.g, quad[v].color.b}) * quad[v].color.a);
                 const GridCells use =
-                    byLights ? LitCells(pixel, cell, plain, widest, lightShown,
+                    byLights ? LitCells(pixel, cell, plain, widest, lightShown * tint,
                                         lights.seeThrough ? std::abs(quad->params.x) : 0.0f)
                              : cell;
                 if (use.size > 0.0f)

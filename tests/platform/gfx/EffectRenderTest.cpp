@@ -324,13 +324,14 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
     Material body("test-body", "SpriteLit");
     body.EnableKeyword("TRANSLUCENT");
     body.SetFloat("_Ambient", 0.1f);
-    SpriteRenderer& quad = Quad({0, 0}, {4.0f, 9.0f}, Color{0.5f, 0.5f, 0.5f, 1}, &body); // 80 x 180 pixels
+    SpriteRenderer& quad = Quad({0, 0}, {4.0f, 9.0f}, Color::White(), &body); // 80 x 180 pixels
     struct Case {
         const char* what;
         glm::vec2 light;
         float range, lighting, seeThrough;
         int triangles;
         float veil = 0.0f;
+        float tint = 1.0f; // the quad's grey
     };
     const Case cases[] = {
         {"a narrow light on it: the whole grid, six cells a side", {0, 0}, 1.5f, 1, 0, 72},
@@ -345,6 +346,7 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
         {"that light under a veil of 0.75, a quarter of it showing: twice as wide, the wobble's", {0, 0}, 6.0f, 1, 0, 12, 0.75f},
         {"that light counting a quarter: the same", {0, 0}, 6.0f, 0.25f, 0, 12},
         {"a veil of 0.5 over it: 1.4 times as wide (45.8 pixels)", {0, 0}, 6.0f, 1, 0, 16, 0.5f},
+        {"the quad half grey, which shows half the light: the same", {0, 0}, 6.0f, 1, 0, 16, 0.0f, 0.5f},
         {"no light within reach, under a veil of 0.75: the wobble's cells for a quarter of its strength (161 pixels)",
          {0, 30}, 1.5f, 1, 0, 4, 0.75f},
     };
@@ -353,6 +355,7 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
         body.SetFloat("_Lighting", c.lighting);
         body.SetColor("_OverlayColor", Color{0, 0, 0, c.veil});
         quad.vertexParams.x = c.seeThrough;
+        quad.color = Color{c.tint, c.tint, c.tint, 1};
         RenderFrame();
         EXPECT_EQ(graphics->Stats().triangles, c.triangles) << c.what;
     }
@@ -361,6 +364,7 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
     Light(body, {0, 0}, 20.0f, 1.0f);
     body.SetColor("_OverlayColor", Color{0, 0, 0, 0});
     quad.vertexParams.x = 0.0f;
+    quad.color = Color{0.5f, 0.5f, 0.5f, 1};
     RenderFrame();
     EXPECT_NEAR(PixelAtWorld({0.0f, 0.0f}).r, 140, 3);
     EXPECT_NEAR(PixelAtWorld({0.0f, 4.0f}).r, 130, 3);
