@@ -408,20 +408,23 @@ void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const Shader
             const float shows = lights.veilSlot < 0 ? 1.0f : 1.0f - std::clamp(number(lights.veilSlot), 0.0f, 1.0f);
             const float lightShown = (lights.shareSlot < 0 ? 1.0f : std::abs(number(lights.shareSlot))) * shows;
             const Cells veiled = fold && shows < 1.0f ? cellsFor(shows) : unveiled;
-            const GridCells &cell = veiled.cell, &plain = veiled.plain;
-            const float widest = veiled.widest;
+            // What is added to the picture hides nothing under it, so the fold's error on it
+            // shows only as much as its own colour does.
+            const bool adds = fold && (b.material->blend == BlendMode::Additive || item.ownMaterial->blend == BlendMode::Additive);
+            Cells added;
             for (std::uint32_t i = at; i < at + item.indexCount; i += 6) {
                 const Vertex* quad = &drawVertices[indices[i]];
                 glm::vec2 pixel[4];
                 QuadPixels(quad, viewProjection, pixel);
-                // The light multiplies the vertex colour (premultiplied): a dark one shows less of it.
+                // The colour multiplies the light and the texels (premultiplied): a dark one shows less.
                 float tint = 0.0f;
                 for (int v = 0; v < 4; ++v)
                     tint = std::max(tint, std::max({quad[v].color.r, quad[v].color.g, quad[v].color.b}) * quad[v].color.a);
+                const Cells& cells = adds && tint < 1.0f ? (added = cellsFor(shows * tint)) : veiled;
                 const GridCells use =
-                    byLights ? LitCells(pixel, cell, plain, widest, lightShown * tint,
+                    byLights ? LitCells(pixel, cells.cell, cells.plain, cells.widest, lightShown * tint,
                                         lights.seeThrough ? std::abs(quad->params.x) : 0.0f)
-                             : cell;
+                             : cells.cell;
                 if (use.size > 0.0f)
                     AddGrid(&indices[i], pixel, use, coveredOnly);
                 else

@@ -370,6 +370,35 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
     EXPECT_NEAR(PixelAtWorld({0.0f, 4.0f}).r, 130, 3);
 }
 
+TEST_F(EffectRender, UnderTheWobbleWhatIsAddedTakesCellsAsWideAsItsColourShows) {
+    MakeCamera();
+    // A calm full-view wobble, whose cells are then 64 pixels wide.
+    Material* wobble = Materials::Find("Wobble");
+    ASSERT_NE(wobble, nullptr);
+    wobble->SetFloat("_BumpAmt", 0.125f);
+    Quad({0, 0}, kCoversTheView, Color::White(), wobble).sortingOrder = 10;
+    Material sprite("test-sprite", "Sprite");
+    SpriteRenderer& quad = Quad({0, 0}, {9.0f, 9.0f}, Color::White(), &sprite); // 180 pixels a side
+    struct Case {
+        const char* what;
+        BlendMode blend;
+        float grey;
+        int triangles;
+    };
+    const Case cases[] = {
+        {"added, white: the wobble's cells, three a side", BlendMode::Additive, 1.0f, 18},
+        {"added, a quarter grey: cells as for a quarter of the strength (161 pixels)", BlendMode::Additive, 0.25f, 8},
+        {"blended over what lies under it, a quarter grey: its edges hide and show that at full contrast",
+         BlendMode::Alpha, 0.25f, 18},
+    };
+    for (const Case& c : cases) {
+        sprite.blend = c.blend;
+        quad.color = Color{c.grey, c.grey, c.grey, 1};
+        RenderFrame();
+        EXPECT_EQ(graphics->Stats().triangles, c.triangles) << c.what;
+    }
+}
+
 TEST_F(EffectRender, ValuesTakenPerVertexHoldInTheCallsAfterTheFirstAndFrameAfterFrame) {
     MakeCamera();
     // The first call goes to the driver before the rest is built: the lit quad's values
