@@ -191,9 +191,20 @@ void Record(const db::RenderQueue& q, const glm::mat4& toClip, std::vector<SdlIt
     }
 }
 
-double SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+struct FrameTimes {
+    double mean = 0.0, median = 0.0;
+};
+
+FrameTimes SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
     SdlReference sdl(kRenderSize);
-    if (!sdl.Ok()) return 0.0;
+    if (!sdl.Ok()) return {};
     SDL_Renderer* renderer = sdl.Renderer();
     int calls = 0;
     auto draw = [&](const std::vector<SdlItem>& frame) {
@@ -208,14 +219,20 @@ double SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
         sdl.Finish();
     };
     draw(frames.front()); // loads the pages
-    auto t0 = Clock::now();
-    for (const auto& frame : frames) draw(frame);
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / double(frames.size());
+    std::vector<double> each;
+    for (const auto& frame : frames) {
+        auto t0 = Clock::now();
+        draw(frame);
+        each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    double ms = 0.0;
+    for (double e : each) ms += e / double(each.size());
     std::size_t triangles = 0;
     for (const SdlItem& item : frames.back()) triangles += item.indices.size() / 3;
-    std::printf("SDL_Renderer (%s): %.3f ms per frame, %d geometry calls per frame, %zu triangles\n", sdl.DriverName(), ms,
-                calls, triangles);
-    return ms;
+    const double median = Median(each);
+    std::printf("SDL_Renderer (%s): %.3f ms per frame (median %.3f), %d geometry calls per frame, %zu triangles\n",
+                sdl.DriverName(), ms, median, calls, triangles);
+    return {ms, median};
 }
 
 struct Args {
@@ -334,7 +351,7 @@ int main(int argc, char** argv) {
         int busiestItems = -1;
         std::string busiestWave;
         std::vector<std::vector<SdlItem>> sdlFrames;
-        double oursMs = 0;
+        std::vector<double> oursEach;
         int drawCalls = 0, items = 0, triangles = 0, vertices = 0;
         while (!db::AppControl::QuitRequested() && scene.GetTime().GameTime() < args.maxSeconds &&
                frame != args.frames) {
@@ -405,7 +422,7 @@ int main(int argc, char** argv) {
                 auto r0 = Clock::now();
                 graphics->Render(scene.GetTime().GameTime());
                 glFinish();
-                oursMs += std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
+                oursEach.push_back(std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
                 drawCalls = graphics->Stats().drawCalls;
                 items = graphics->Stats().items;
                 triangles = graphics->Stats().triangles;
@@ -444,18 +461,21 @@ int main(int argc, char** argv) {
                         framesAllocating, mostInFrame, mostFrame);
             std::printf("busiest frame: %ld (%d draw items), %s\n", busiestFrame, busiestItems, busiestWave.c_str());
         } else if (!sdlFrames.empty()) {
-            oursMs /= double(sdlFrames.size());
+            double oursMs = 0.0;
+            for (double e : oursEach) oursMs += e / double(oursEach.size());
+            const double oursMedian = Median(oursEach);
             if (!args.renderShot.empty()) graphics->SaveScreenshot(args.renderShot);
-            std::printf("ours: %.3f ms per frame at %dx%d, %d draw calls for %d items (frames %ld..%ld), %d triangles of %d vertices\n",
-                        oursMs, kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame, triangles, vertices);
+            std::printf("ours: %.3f ms per frame (median %.3f) at %dx%d, %d draw calls for %d items (frames %ld..%ld), %d triangles of %d vertices\n",
+                        oursMs, oursMedian, kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame, triangles, vertices);
             graphics.reset();
             context.reset();
             const char* forced = std::getenv("SDL_VIDEODRIVER");
             if (SDL_VideoInit(forced && *forced ? nullptr : "offscreen") != 0 && SDL_VideoInit(nullptr) != 0) {
                 std::printf("no video for SDL_Renderer: %s\n", SDL_GetError());
             } else {
-                double theirs = SdlFrameMs(sdlFrames);
-                std::printf("render ratio ours/SDL_Renderer: %.2f (target: at most 1.0)\n", theirs > 0 ? oursMs / theirs : 0.0);
+                const FrameTimes theirs = SdlFrameMs(sdlFrames);
+                std::printf("render ratio ours/SDL_Renderer: %.2f (target: at most 1.0); of the median frames %.2f\n",
+                            theirs.mean > 0 ? oursMs / theirs.mean : 0.0, theirs.median > 0 ? oursMedian / theirs.median : 0.0);
             }
         }
         db::KeyValueStore::SetCurrent(nullptr);
