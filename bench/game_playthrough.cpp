@@ -191,16 +191,19 @@ void Record(const db::RenderQueue& q, const glm::mat4& toClip, std::vector<SdlIt
     }
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 struct FrameTimes {
     double mean = 0.0, median = 0.0;
 };
+
+FrameTimes TimesOf(std::vector<double> each) {
+    if (each.empty()) return {};
+    FrameTimes t;
+    for (double e : each) t.mean += e / double(each.size());
+    auto middle = each.begin() + std::ptrdiff_t(each.size() / 2);
+    std::nth_element(each.begin(), middle, each.end());
+    t.median = *middle;
+    return t;
+}
 
 FrameTimes SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
     SdlReference sdl(kRenderSize);
@@ -225,14 +228,12 @@ FrameTimes SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
         draw(frame);
         each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    double ms = 0.0;
-    for (double e : each) ms += e / double(each.size());
+    const FrameTimes times = TimesOf(each);
     std::size_t triangles = 0;
     for (const SdlItem& item : frames.back()) triangles += item.indices.size() / 3;
-    const double median = Median(each);
     std::printf("SDL_Renderer (%s): %.3f ms per frame (median %.3f), %d geometry calls per frame, %zu triangles\n",
-                sdl.DriverName(), ms, median, calls, triangles);
-    return {ms, median};
+                sdl.DriverName(), times.mean, times.median, calls, triangles);
+    return times;
 }
 
 struct Args {
@@ -461,12 +462,10 @@ int main(int argc, char** argv) {
                         framesAllocating, mostInFrame, mostFrame);
             std::printf("busiest frame: %ld (%d draw items), %s\n", busiestFrame, busiestItems, busiestWave.c_str());
         } else if (!sdlFrames.empty()) {
-            double oursMs = 0.0;
-            for (double e : oursEach) oursMs += e / double(oursEach.size());
-            const double oursMedian = Median(oursEach);
+            const FrameTimes ours = TimesOf(oursEach);
             if (!args.renderShot.empty()) graphics->SaveScreenshot(args.renderShot);
             std::printf("ours: %.3f ms per frame (median %.3f) at %dx%d, %d draw calls for %d items (frames %ld..%ld), %d triangles of %d vertices\n",
-                        oursMs, oursMedian, kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame, triangles, vertices);
+                        ours.mean, ours.median, kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame, triangles, vertices);
             graphics.reset();
             context.reset();
             const char* forced = std::getenv("SDL_VIDEODRIVER");
@@ -475,7 +474,7 @@ int main(int argc, char** argv) {
             } else {
                 const FrameTimes theirs = SdlFrameMs(sdlFrames);
                 std::printf("render ratio ours/SDL_Renderer: %.2f (target: at most 1.0); of the median frames %.2f\n",
-                            theirs.mean > 0 ? oursMs / theirs.mean : 0.0, theirs.median > 0 ? oursMedian / theirs.median : 0.0);
+                            theirs.mean > 0 ? ours.mean / theirs.mean : 0.0, theirs.median > 0 ? ours.median / theirs.median : 0.0);
             }
         }
         db::KeyValueStore::SetCurrent(nullptr);

@@ -371,8 +371,9 @@ void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const Shader
     // unless the blending writes what it draws as it is.
     const Texture* clearSkipped =
         program.BlankWhereClear() && b.material->blend != BlendMode::Opaque ? b.texture : nullptr;
-    // The cells of a quad of which `shows` is seen through a veil: its own grid's, and where
-    // what that grid is for does not vary (`plain`), only what the fold needs.
+    // The cells of a quad of which `shows` is seen (through a veil; an added one also as its
+    // colour): its own grid's, and where what that grid is for does not vary (`plain`), only
+    // what the fold needs.
     struct Cells {
         GridCells cell, plain;
         float widest; // no wider than the fold allows

@@ -97,8 +97,7 @@ private:
     // it or none shows on it, and it is not see-through), `lit` where a light finer than
     // its cells reaches it or it is fully see-through, else cells as wide as the lights
     // reaching it, how much of them shows (`lightShown`, 0..1: veiled, tinted or counting in
-    // part) and its see-through amount
-    // allow, at most `widest`.
+    // part) and its see-through amount allow, at most `widest`.
     GridCells LitCells(const glm::vec2 (&pixel)[4], const GridCells& lit, const GridCells& plain, float widest,
                        float lightShown, float seeThrough) const;
     // The batch is one opaque-coloured quad that covers the whole view.

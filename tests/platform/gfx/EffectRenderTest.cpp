@@ -10,6 +10,10 @@
 namespace db::testing {
 namespace {
 
+// The view is 5 x 10 units: a 12-unit wobbler covers it and moves the geometry under it
+// instead of the picture; a smaller one reads the screen grab.
+constexpr glm::vec2 kCoversTheView{12.0f, 12.0f}, kLeavesTheCorners{4.5f, 9.0f};
+
 class EffectRender : public OffscreenGL {
 protected:
     SpriteRenderer& Quad(glm::vec2 at, glm::vec2 scale, Color color, const Material* m = nullptr) {
@@ -31,6 +35,14 @@ protected:
         m.SetVectorArray("_Lights", lights);
         m.SetFloat("_NormalizedScreenHeight", half.y / 5.0f);
         m.SetFloat("_NormalizedScreenWidth", half.x / 5.0f);
+    }
+    // A full-view wobble over everything, calm (an eighth of full strength): its own cells
+    // are then 64 pixels wide.
+    void CalmWobbleOverTheView() {
+        Material* wobble = Materials::Find("Wobble");
+        ASSERT_NE(wobble, nullptr);
+        wobble->SetFloat("_BumpAmt", 0.125f);
+        Quad({0, 0}, kCoversTheView, Color::White(), wobble).sortingOrder = 10;
     }
 };
 
@@ -164,10 +176,6 @@ TEST_F(EffectRender, ASmallSpriteShowsTheSpotOfALightOfItsOwn) {
     EXPECT_GT(centre, half + 40);
     EXPECT_NEAR(edge, 13, 4); // beyond the range: the ambient light alone
 }
-
-// The view is 5 x 10 units: a 12-unit wobbler covers it and moves the geometry under it
-// instead of the picture; a smaller one reads the screen grab.
-constexpr glm::vec2 kCoversTheView{12.0f, 12.0f}, kLeavesTheCorners{4.5f, 9.0f};
 
 TEST_F(EffectRender, TheWobbleMovesWhatWasDrawnAndLeavesTheEmptyBackgroundAsItWas) {
     MakeCamera(5.0f, Color{0.1f, 0.2f, 0.3f, 1.0f});
@@ -316,11 +324,7 @@ TEST_F(EffectRender, GridCellsThatReadOnlyClearTexelsAreLeftOutAndThePictureStay
 
 TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
     MakeCamera();
-    // Under a calm full-view wobble, whose own cells are then 64 pixels wide.
-    Material* wobble = Materials::Find("Wobble");
-    ASSERT_NE(wobble, nullptr);
-    wobble->SetFloat("_BumpAmt", 0.125f);
-    Quad({0, 0}, kCoversTheView, Color::White(), wobble).sortingOrder = 10;
+    ASSERT_NO_FATAL_FAILURE(CalmWobbleOverTheView());
     Material body("test-body", "SpriteLit");
     body.EnableKeyword("TRANSLUCENT");
     body.SetFloat("_Ambient", 0.1f);
@@ -372,11 +376,7 @@ TEST_F(EffectRender, ALitSpriteIsDrawnOnCellsAsFineAsTheLightsReachingItAsk) {
 
 TEST_F(EffectRender, UnderTheWobbleWhatIsAddedTakesCellsAsWideAsItsColourShows) {
     MakeCamera();
-    // A calm full-view wobble, whose cells are then 64 pixels wide.
-    Material* wobble = Materials::Find("Wobble");
-    ASSERT_NE(wobble, nullptr);
-    wobble->SetFloat("_BumpAmt", 0.125f);
-    Quad({0, 0}, kCoversTheView, Color::White(), wobble).sortingOrder = 10;
+    ASSERT_NO_FATAL_FAILURE(CalmWobbleOverTheView());
     Material sprite("test-sprite", "Sprite");
     SpriteRenderer& quad = Quad({0, 0}, {9.0f, 9.0f}, Color::White(), &sprite); // 180 pixels a side
     struct Case {
