@@ -91,7 +91,8 @@ Texture::Decoded Texture::Decode(const std::string& file, Texels texels) {
 
 void Texture::Prefetch() const {
 #ifndef __EMSCRIPTEN__
-    if (filePixels || handle || failed || file.empty() || reading.valid()) return;
+    // A name from an earlier context is no page up: read it again, as for the first one.
+    if (filePixels || Settled() || reading.valid()) return;
     reading = std::async(std::launch::async, &Texture::Decode, file, texels);
 #endif
 }
@@ -115,7 +116,7 @@ void Texture::ReadAhead(std::span<const Texture* const> pages, int atOnce) {
     for (const Texture* page : pages) {
         if (page->Settled() || onTheirWay >= atOnce || page->Reading()) continue;
         page->Prefetch();
-        ++onTheirWay;
+        if (page->Reading()) ++onTheirWay;
     }
 }
 

@@ -300,5 +300,36 @@ TEST_F(Atlas, PagesReadAheadTwoAtATimeAndAreUploadedOneAFrame) {
     std::filesystem::remove(file);
 }
 
+// Pages up in one context are not up in the next (a new window, a lost context): they are
+// read ahead again, and the names they held in the old one stop none of the others.
+TEST_F(Atlas, PagesUpBeforeANewContextAreReadAheadAgain) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("db_again_" + std::to_string(::getpid()) + ".png");
+    const std::uint8_t rgba[] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, 4, rgba, 8));
+    std::vector<std::unique_ptr<Texture>> pages;
+    std::vector<const Texture*> order;
+    for (int i = 0; i < 4; ++i) {
+        pages.push_back(std::make_unique<Texture>(file.string(), glm::ivec2(2, 2)));
+        order.push_back(pages.back().get());
+    }
+    auto readAhead = [&] {
+        int frames = 0;
+        auto settled = [&] { return std::all_of(order.begin(), order.end(), [](const Texture* p) { return p->Settled(); }); };
+        for (; !settled() && frames < 10000; ++frames) {
+            Texture::ReadAhead(order, 2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return settled();
+    };
+    ASSERT_TRUE(readAhead());
+    Texture::ForgetAllGL();
+    EXPECT_FALSE(pages[0]->Settled());
+    Texture::ReadAhead(order, 2);
+    EXPECT_TRUE(pages[0]->Reading() && pages[1]->Reading()) << "read again, two at once";
+    EXPECT_TRUE(readAhead());
+    std::filesystem::remove(file);
+}
+
 } // namespace
 } // namespace db::testing
