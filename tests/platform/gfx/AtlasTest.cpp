@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,15 @@ namespace db::testing {
 namespace {
 
 using Atlas = OffscreenGL;
+
+// A page file of 2x2 red and blue texels in the temporary folder, named for this process.
+std::filesystem::path SmallPage(const std::string& name) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       (name + "_" + std::to_string(::getpid()) + ".png");
+    const std::uint8_t rgba[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    EXPECT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, 4, rgba, 8));
+    return file;
+}
 
 TEST_F(Atlas, ArtSpritesComeFromTheBuiltAtlasWithTheManifestsPivot) {
     const Sprite* bell = Sprites::Find("creatures/jelly_pulse_00");
@@ -273,10 +283,7 @@ TEST_F(Atlas, AHeldBackGroupsPagesAreReadOnlyOnceAskedFor) {
 // Pages read ahead while play goes on: never more than two on their way at once, one
 // uploaded a frame, and every page, a missing one too, done with in the end.
 TEST_F(Atlas, PagesReadAheadTwoAtATimeAndAreUploadedOneAFrame) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("db_ahead_" + std::to_string(::getpid()) + ".png");
-    const std::uint8_t rgba[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-    ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, 4, rgba, 8));
+    const std::filesystem::path file = SmallPage("db_ahead");
     std::vector<std::unique_ptr<Texture>> pages;
     for (int i = 0; i < 5; ++i) pages.push_back(std::make_unique<Texture>(file.string(), glm::ivec2(2, 2)));
     pages.push_back(std::make_unique<Texture>(file.string() + ".missing", glm::ivec2(2, 2)));
@@ -303,10 +310,7 @@ TEST_F(Atlas, PagesReadAheadTwoAtATimeAndAreUploadedOneAFrame) {
 // Pages up in one context are not up in the next (a new window, a lost context): they are
 // read ahead again, and the names they held in the old one stop none of the others.
 TEST_F(Atlas, PagesUpBeforeANewContextAreReadAheadAgain) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("db_again_" + std::to_string(::getpid()) + ".png");
-    const std::uint8_t rgba[] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
-    ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, 4, rgba, 8));
+    const std::filesystem::path file = SmallPage("db_again");
     std::vector<std::unique_ptr<Texture>> pages;
     std::vector<const Texture*> order;
     for (int i = 0; i < 4; ++i) {
