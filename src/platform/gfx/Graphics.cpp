@@ -125,6 +125,15 @@ namespace {
 constexpr int kCoverTile = 16;
 constexpr int kLeastGridCells = 6;
 constexpr float kMinGridCell = 8.0f;
+
+// The brightest channel of a quad's vertex colours, premultiplied (so times alpha): what
+// the colour lets show of what it multiplies.
+float BrightestChannel(const Vertex* quad) {
+    float brightest = 0.0f;
+    for (int v = 0; v < 4; ++v)
+        brightest = std::max(brightest, std::max({quad[v].color.r, quad[v].color.g, quad[v].color.b}) * quad[v].color.a);
+    return brightest;
+}
 } // namespace
 
 void Graphics::MarkCovered(float reach) {
@@ -412,16 +421,13 @@ void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const Shader
             // What is added to the picture hides nothing under it, so the fold's error on it
             // shows only as much as its own colour does.
             const bool adds = fold && (b.material->blend == BlendMode::Additive || item.ownMaterial->blend == BlendMode::Additive);
-            Cells added;
             for (std::uint32_t i = at; i < at + item.indexCount; i += 6) {
                 const Vertex* quad = &drawVertices[indices[i]];
                 glm::vec2 pixel[4];
                 QuadPixels(quad, viewProjection, pixel);
-                // The colour multiplies the light and the texels (premultiplied): a dark one shows less.
-                float tint = 0.0f;
-                for (int v = 0; v < 4; ++v)
-                    tint = std::max(tint, std::max({quad[v].color.r, quad[v].color.g, quad[v].color.b}) * quad[v].color.a);
-                const Cells& cells = adds && tint < 1.0f ? (added = cellsFor(shows * tint)) : veiled;
+                // The colour multiplies the light and the texels: a dark one shows less of either.
+                const float tint = byLights || adds ? BrightestChannel(quad) : 1.0f;
+                const Cells cells = adds && tint < 1.0f ? cellsFor(shows * tint) : veiled;
                 const GridCells use =
                     byLights ? LitCells(pixel, cells.cell, cells.plain, cells.widest, lightShown * tint,
                                         lights.seeThrough ? std::abs(quad->params.x) : 0.0f)
