@@ -99,6 +99,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr glm::ivec2 kRenderSize{1280, 720};
 constexpr int kRenderFrames = 60;
+// The two renderers take turns of this many frames. The machine's speed moves during a run,
+// and so it moves both renderers' figures alike; each turn is still long enough that a
+// renderer's frames mostly follow its own, as they do in a game.
+constexpr int kRenderTurn = 10;
 
 // User-space instructions retired by this thread; -1 when the kernel does not allow it.
 class InstructionCounter {
@@ -205,35 +209,19 @@ FrameTimes TimesOf(std::vector<double> each) {
     return t;
 }
 
-FrameTimes SdlFrameMs(const std::vector<std::vector<SdlItem>>& frames) {
-    SdlReference sdl(kRenderSize);
-    if (!sdl.Ok()) return {};
+// Draws one recorded frame with SDL_Renderer and waits for it; the number of calls it made.
+int DrawSdlFrame(SdlReference& sdl, const std::vector<SdlItem>& frame) {
     SDL_Renderer* renderer = sdl.Renderer();
+    sdl.BeginFrame();
     int calls = 0;
-    auto draw = [&](const std::vector<SdlItem>& frame) {
-        sdl.BeginFrame();
-        calls = 0;
-        for (const SdlItem& item : frame) {
-            SDL_SetRenderDrawBlendMode(renderer, sdl.Blending(item.additive));
-            SDL_RenderGeometry(renderer, sdl.Page(item.texture, item.additive), item.vertices.data(), int(item.vertices.size()),
-                               item.indices.data(), int(item.indices.size()));
-            ++calls;
-        }
-        sdl.Finish();
-    };
-    draw(frames.front()); // loads the pages
-    std::vector<double> each;
-    for (const auto& frame : frames) {
-        auto t0 = Clock::now();
-        draw(frame);
-        each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    for (const SdlItem& item : frame) {
+        SDL_SetRenderDrawBlendMode(renderer, sdl.Blending(item.additive));
+        SDL_RenderGeometry(renderer, sdl.Page(item.texture, item.additive), item.vertices.data(), int(item.vertices.size()),
+                           item.indices.data(), int(item.indices.size()));
+        ++calls;
     }
-    const FrameTimes times = TimesOf(each);
-    std::size_t triangles = 0;
-    for (const SdlItem& item : frames.back()) triangles += item.indices.size() / 3;
-    std::printf("SDL_Renderer (%s): %.3f ms per frame (median %.3f), %d geometry calls per frame, %zu triangles\n",
-                sdl.DriverName(), times.mean, times.median, calls, triangles);
-    return times;
+    sdl.Finish();
+    return calls;
 }
 
 struct Args {
@@ -352,7 +340,23 @@ int main(int argc, char** argv) {
         int busiestItems = -1;
         std::string busiestWave;
         std::vector<std::vector<SdlItem>> sdlFrames;
-        std::vector<double> oursEach;
+        std::vector<double> oursEach, sdlEach;
+        std::unique_ptr<SdlReference> reference;
+        int sdlCalls = 0;
+        // SDL_Renderer's turn: the frames ours drew since its last one. The first time it
+        // draws one more before them, untimed, which loads its pages.
+        auto sdlTurn = [&] {
+            if (!reference) {
+                reference = std::make_unique<SdlReference>(kRenderSize);
+                if (reference->Ok()) DrawSdlFrame(*reference, sdlFrames.front());
+            }
+            for (std::size_t k = sdlEach.size(); reference->Ok() && k < sdlFrames.size(); ++k) {
+                auto s0 = Clock::now();
+                sdlCalls = DrawSdlFrame(*reference, sdlFrames[k]);
+                sdlEach.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
+            }
+            context->MakeCurrent();
+        };
         int drawCalls = 0, items = 0, triangles = 0, vertices = 0;
         while (!db::AppControl::QuitRequested() && scene.GetTime().GameTime() < args.maxSeconds &&
                frame != args.frames) {
@@ -441,6 +445,7 @@ int main(int argc, char** argv) {
                 Record(overlay, pixels, sdl);
                 sdlFrames.push_back(std::move(sdl));
                 if (long(sdlFrames.size()) >= kRenderFrames) break;
+                if (sdlFrames.size() % kRenderTurn == 0) sdlTurn();
             }
             ++frame;
         }
@@ -462,20 +467,24 @@ int main(int argc, char** argv) {
                         framesAllocating, mostInFrame, mostFrame);
             std::printf("busiest frame: %ld (%d draw items), %s\n", busiestFrame, busiestItems, busiestWave.c_str());
         } else if (!sdlFrames.empty()) {
+            sdlTurn();
             const FrameTimes ours = TimesOf(oursEach);
             if (!args.renderShot.empty()) graphics->SaveScreenshot(args.renderShot);
             std::printf("ours: %.3f ms per frame (median %.3f) at %dx%d, %d draw calls for %d items (frames %ld..%ld), %d triangles of %d vertices\n",
                         ours.mean, ours.median, kRenderSize.x, kRenderSize.y, drawCalls, items, args.renderFrame, frame, triangles, vertices);
+            if (!sdlEach.empty()) {
+                const FrameTimes theirs = TimesOf(sdlEach);
+                std::size_t sdlTriangles = 0;
+                for (const SdlItem& item : sdlFrames.back()) sdlTriangles += item.indices.size() / 3;
+                std::printf("SDL_Renderer (%s): %.3f ms per frame (median %.3f), %d geometry calls per frame, %zu triangles\n",
+                            reference->DriverName(), theirs.mean, theirs.median, sdlCalls, sdlTriangles);
+                std::printf("render ratio ours/SDL_Renderer: %.2f (target: at most 1.0); of the median frames %.2f\n",
+                            ours.mean / theirs.mean, ours.median / theirs.median);
+            }
+            // SDL_Renderer's window and context go before the video our context holds.
+            reference.reset();
             graphics.reset();
             context.reset();
-            const char* forced = std::getenv("SDL_VIDEODRIVER");
-            if (SDL_VideoInit(forced && *forced ? nullptr : "offscreen") != 0 && SDL_VideoInit(nullptr) != 0) {
-                std::printf("no video for SDL_Renderer: %s\n", SDL_GetError());
-            } else {
-                const FrameTimes theirs = SdlFrameMs(sdlFrames);
-                std::printf("render ratio ours/SDL_Renderer: %.2f (target: at most 1.0); of the median frames %.2f\n",
-                            theirs.mean > 0 ? ours.mean / theirs.mean : 0.0, theirs.median > 0 ? ours.median / theirs.median : 0.0);
-            }
         }
         db::KeyValueStore::SetCurrent(nullptr);
     }

@@ -49,6 +49,8 @@ std::unique_ptr<HeadlessContext> HeadlessContext::Create(std::string& error) {
     return nullptr;
 }
 
+bool HeadlessContext::MakeCurrent() { return SDL_GL_MakeCurrent(window, context) == 0; }
+
 HeadlessContext::~HeadlessContext() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);

@@ -17,6 +17,9 @@ public:
     HeadlessContext(const HeadlessContext&) = delete;
     HeadlessContext& operator=(const HeadlessContext&) = delete;
 
+    // Makes this context current again after another one drew in between.
+    bool MakeCurrent();
+
 private:
     HeadlessContext() = default;
     SDL_Window* window = nullptr;
