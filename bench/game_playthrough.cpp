@@ -103,6 +103,11 @@ constexpr int kRenderFrames = 60;
 // and so it moves both renderers' figures alike; each turn is still long enough that a
 // renderer's frames mostly follow its own, as they do in a game.
 constexpr int kRenderTurn = 10;
+// Each renderer first draws its first frame this many times untimed. Ours builds its shaders
+// and uploads the pages in the first, and the pages read ahead in the next few. And on all
+// cores, both renderers' frames take up to half as long again for their first tenth of a
+// second or so, as the idle cores wake: that would fall on whichever renderer drew first.
+constexpr int kWarmUpFrames = 20;
 
 // User-space instructions retired by this thread; -1 when the kernel does not allow it.
 class InstructionCounter {
@@ -343,12 +348,12 @@ int main(int argc, char** argv) {
         std::vector<double> oursEach, sdlEach;
         std::unique_ptr<SdlReference> reference;
         int sdlCalls = 0;
-        // SDL_Renderer's turn: the frames ours drew since its last one. The first time it
-        // draws one more before them, untimed, which loads its pages.
+        // SDL_Renderer's turn: the frames ours drew since its last one, after the same warm-up
+        // as ours the first time (its first frame loads its pages).
         auto sdlTurn = [&] {
             if (!reference) {
                 reference = std::make_unique<SdlReference>(kRenderSize);
-                if (reference->Ok()) DrawSdlFrame(*reference, sdlFrames.front());
+                for (int w = 0; reference->Ok() && w < kWarmUpFrames; ++w) DrawSdlFrame(*reference, sdlFrames.front());
             }
             for (std::size_t k = sdlEach.size(); reference->Ok() && k < sdlFrames.size(); ++k) {
                 auto s0 = Clock::now();
@@ -411,14 +416,17 @@ int main(int argc, char** argv) {
             }
             if (args.renderFrame >= 0 && frame >= args.renderFrame) {
                 if (sdlFrames.empty()) {
-                    // The first frame builds the shaders (the interface's too) and uploads the
-                    // pages; SDL_Renderer gets the same warm-up below, so neither counts it.
-                    ui.Submit(scene, graphics->Overlay());
-                    auto w0 = Clock::now();
-                    graphics->Render(scene.GetTime().GameTime());
-                    glFinish();
-                    std::printf("ours, first frame (shader builds, page uploads): %.3f ms\n",
-                                std::chrono::duration<double, std::milli>(Clock::now() - w0).count());
+                    std::vector<double> warm;
+                    for (int w = 0; w < kWarmUpFrames; ++w) {
+                        ui.Submit(scene, graphics->Overlay());
+                        auto w0 = Clock::now();
+                        graphics->Render(scene.GetTime().GameTime());
+                        glFinish();
+                        warm.push_back(std::chrono::duration<double, std::milli>(Clock::now() - w0).count());
+                    }
+                    std::printf("ours, first frame (shader builds, page uploads): %.3f ms; the %d after it (untimed "
+                                "too): %.3f ms per frame\n",
+                                warm.front(), kWarmUpFrames - 1, TimesOf({warm.begin() + 1, warm.end()}).mean);
                 }
                 ui.Submit(scene, graphics->Overlay());
                 // The overlay is drawn and cleared by Render; keep a copy for SDL_Renderer.

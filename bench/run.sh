@@ -19,8 +19,15 @@ PIN="taskset -c $(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')"
 
 key() { sed -n "s/^ *\"$1\": *\"\{0,1\}\([^\",]*\)\"\{0,1\},\{0,1\}$/\1/p" "$2"; }
 now() { date +%s.%N; }
+# The machine's own speed moves: this one's cores run at two speeds about 1.4 times apart,
+# changing over minutes. The engine's bare frame loop, timed at that moment, says which.
+speed() {
+    echo "machine's speed now: bench/core_frame $($PIN "$BUILD/bench/core_frame" |
+        sed -n 's/^ *\([0-9.]*\) ns per object per frame/\1/p') ns per object and frame"
+}
 
 echo "== simulation speed: headless autopilot playthrough from a fresh store (target: median >= 1000x real time)"
+speed
 : >"$WORK/speeds"
 : >"$WORK/rss"
 for s in $SEEDS; do
@@ -37,6 +44,7 @@ for s in $SEEDS; do
         "$(awk -v k="$(cat "$WORK/time")" 'BEGIN { print k / 1024 }')"
 done
 echo "median: $(sort -n "$WORK/speeds" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')x real time"
+speed
 
 # Wall times move by tens of percent on a shared machine; instructions do not. CALLGRIND=1
 # counts those of the scene's frames (start-up left out) under valgrind: about 40 s.
@@ -78,6 +86,7 @@ echo "== rendering the busiest frames at 1280x720, ours against SDL_Renderer (ta
 drawn=$($PIN "$BUILD/bench/game_playthrough" --seed 1 --render-size | sed -n 's/^busiest frame: \([0-9]*\).*/\1/p')
 first=$((drawn > 30 ? drawn - 30 : 0))
 echo "busiest frame at 1280x720: $drawn"
+speed
 echo "-- one core, LP_NUM_THREADS=1"
 LP_NUM_THREADS=1 $PIN "$BUILD/bench/game_playthrough" --seed 1 --render-frame "$first"
 echo "-- all cores, llvmpipe's own thread count"
