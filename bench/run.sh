@@ -19,8 +19,9 @@ PIN="taskset -c $(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')"
 
 key() { sed -n "s/^ *\"$1\": *\"\{0,1\}\([^\",]*\)\"\{0,1\},\{0,1\}$/\1/p" "$2"; }
 now() { date +%s.%N; }
-# The machine's own speed moves: this one's cores run at two speeds about 1.4 times apart,
-# changing over minutes. The engine's bare frame loop, timed at that moment, says which.
+# The machine's own speed moves: on this shared machine the same loop takes anywhere from
+# 20 to 34 ns an object from one second to the next. The engine's bare frame loop, timed at
+# that moment, says how fast the machine was then.
 speed() {
     echo "machine's speed now: bench/core_frame $($PIN "$BUILD/bench/core_frame" |
         sed -n 's/^ *\([0-9.]*\) ns per object per frame/\1/p') ns per object and frame"
