@@ -349,7 +349,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<SdlReference> reference;
         int sdlCalls = 0;
         // SDL_Renderer's turn: the frames ours drew since its last one, after the same warm-up
-        // as ours the first time (its first frame loads its pages).
+        // as ours the first time (its first frame loads its pages). False where our context
+        // cannot be taken back after it.
         auto sdlTurn = [&] {
             if (!reference) {
                 reference = std::make_unique<SdlReference>(kRenderSize);
@@ -360,7 +361,9 @@ int main(int argc, char** argv) {
                 sdlCalls = DrawSdlFrame(*reference, sdlFrames[k]);
                 sdlEach.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s0).count());
             }
-            context->MakeCurrent();
+            if (context->MakeCurrent()) return true;
+            std::printf("our GL context cannot be made current again: %s\n", SDL_GetError());
+            return false;
         };
         int drawCalls = 0, items = 0, triangles = 0, vertices = 0;
         while (!db::AppControl::QuitRequested() && scene.GetTime().GameTime() < args.maxSeconds &&
@@ -453,7 +456,7 @@ int main(int argc, char** argv) {
                 Record(overlay, pixels, sdl);
                 sdlFrames.push_back(std::move(sdl));
                 if (long(sdlFrames.size()) >= kRenderFrames) break;
-                if (sdlFrames.size() % kRenderTurn == 0) sdlTurn();
+                if (sdlFrames.size() % kRenderTurn == 0 && !sdlTurn()) break;
             }
             ++frame;
         }
@@ -474,8 +477,7 @@ int main(int argc, char** argv) {
                         steadyAllocations, steadyFrames, steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0,
                         framesAllocating, mostInFrame, mostFrame);
             std::printf("busiest frame: %ld (%d draw items), %s\n", busiestFrame, busiestItems, busiestWave.c_str());
-        } else if (!sdlFrames.empty()) {
-            sdlTurn();
+        } else if (!sdlFrames.empty() && sdlTurn()) {
             const FrameTimes ours = TimesOf(oursEach);
             if (!args.renderShot.empty()) graphics->SaveScreenshot(args.renderShot);
             std::printf("ours: %.3f ms per frame (median %.3f) at %dx%d, %d draw calls for %d items (frames %ld..%ld), %d triangles of %d vertices\n",
