@@ -17,6 +17,7 @@ bool ColliderShape::operator==(const ColliderShape& o) const {
 Collider::Collider() {
     constexpr std::size_t kUsualPieces = 4;
     fixtures.reserve(kUsualPieces);
+    ownProxies.reserve(kUsualPieces);
     builtShapes.reserve(kUsualPieces);
 }
 

@@ -62,6 +62,8 @@ private:
     Rigidbody2D* attachedBody = nullptr;
     b2Body* ownBody = nullptr; // a static body of its own when no rigid body carries it
     std::vector<b2Fixture*> fixtures;
+    // Of an area standing alone: each fixture's proxy in the broad phase, to read its box.
+    std::vector<int> ownProxies;
     std::vector<ColliderShape> builtShapes;
     bool builtTrigger = false;
     // The ancestors (a signature of them) among which no body was found above an area

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_broad_phase.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_contact.h>
@@ -190,6 +191,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Collider* c : colliders) {
         c->fixtures.clear();
+        c->ownProxies.clear();
         c->builtShapes.clear();
         c->ownBody = nullptr;
         c->attachedBody = nullptr;
@@ -292,6 +294,7 @@ void PhysicsWorld::Detach(Collider& c) {
     if (c.ownBody) world->DestroyBody(c.ownBody);
     Rigidbody2D* former = c.attachedBody;
     c.fixtures.clear();
+    c.ownProxies.clear();
     c.builtShapes.clear();
     c.ownBody = nullptr;
     c.attachedBody = nullptr;
@@ -333,13 +336,16 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const std::vector<ColliderShape>
     // The pieces are in the frame of the body's placement: a body whose turn is held gets it.
     if (c.attachedBody && c.attachedBody->turnHeld) PlaceAfterSync(*body);
     if (c.isTrigger == c.builtTrigger && ReshapeFixtures(c.fixtures, shapes)) {
-        PlaceAfterSync(*body);
+        // An area standing alone (a swaying plant) mostly still fits its boxes in the broad
+        // phase; its body never moves, so placing it would only find that out at more cost.
+        if (c.attachedBody || proxiesTouched || !BoxesStillFit(c)) PlaceAfterSync(*body);
         c.builtShapes = shapes;
         if (c.attachedBody) ApplyMass(*c.attachedBody);
         return;
     }
     for (b2Fixture* f : c.fixtures) body->DestroyFixture(f);
     c.fixtures.clear();
+    c.ownProxies.clear();
     for (const ColliderShape& s : shapes) {
         b2FixtureDef def;
         def.isSensor = c.isTrigger;
@@ -360,10 +366,43 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const std::vector<ColliderShape>
             def.shape = &polygon;
         }
         c.fixtures.push_back(body->CreateFixture(&def));
+        if (c.ownBody) c.ownProxies.push_back(ProxyOf(*c.fixtures.back()));
     }
     c.builtShapes = shapes;
     c.builtTrigger = c.isTrigger;
     if (c.attachedBody) ApplyMass(*c.attachedBody);
+}
+
+int PhysicsWorld::ProxyOf(b2Fixture& fixture) const {
+    struct Search {
+        const b2BroadPhase& broadPhase;
+        const b2Fixture* fixture;
+        int proxy = b2_nullNode;
+        bool QueryCallback(int id) {
+            if (static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(id))->fixture != fixture) return true;
+            proxy = id;
+            return false;
+        }
+    } search{world->GetContactManager().m_broadPhase, &fixture};
+    search.broadPhase.Query(&search, fixture.GetAABB(0));
+    return search.proxy;
+}
+
+bool PhysicsWorld::BoxesStillFit(const Collider& c) const {
+    const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
+    const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
+    for (size_t i = 0; i < c.fixtures.size(); ++i) {
+        b2AABB box;
+        c.fixtures[i]->GetShape()->ComputeAABB(&box, c.ownBody->GetTransform(), 0);
+        // As b2DynamicTree::MoveProxy has it: the box kept must hold the new one and be no
+        // larger than the new one grown by five margins.
+        b2AABB largest;
+        largest.lowerBound = box.lowerBound - margin - 4.0f * margin;
+        largest.upperBound = box.upperBound + margin + 4.0f * margin;
+        const b2AABB& kept = broadPhase.GetFatAABB(c.ownProxies[i]);
+        if (!kept.Contains(box) || !largest.Contains(kept)) return false;
+    }
+    return true;
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& b) {
@@ -383,6 +422,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& b) {
 
 void PhysicsWorld::SyncBeforeStep() {
     ++stepNumber;
+    proxiesTouched = false;
     for (Rigidbody2D* b : bodies) {
         b2Body* body = b->body;
         ReadPlacement(*b);
@@ -403,6 +443,7 @@ void PhysicsWorld::SyncBeforeStep() {
         if (body->GetType() != type) {
             PlaceIfPending(*body);
             body->SetType(type);
+            proxiesTouched = true;
             ApplyMass(*b);
         }
         if (body->GetGravityScale() != b->gravityScale) body->SetGravityScale(b->gravityScale);

@@ -17,6 +17,7 @@
 #include "platform/physics/Collider.h"
 
 class b2Body;
+class b2Fixture;
 class b2World;
 
 namespace db {
@@ -68,6 +69,11 @@ private:
     void Attach(Collider& collider);
     void Detach(Collider& collider);
     void RebuildFixtures(Collider& collider, const std::vector<ColliderShape>& shapes);
+    // The broad phase's proxy of a fixture of one piece (a circle or a polygon).
+    int ProxyOf(b2Fixture& fixture) const;
+    // Whether placing the own body of an area standing alone, reshaped where it stands, would
+    // leave the broad phase as it is: Box2D keeps a proxy's box while the piece still fits it.
+    bool BoxesStillFit(const Collider& collider) const;
     void ApplyMass(Rigidbody2D& body);
     void SyncBeforeStep();
     // The body's transform in 2D as this step begins, into its stepPlacement and readAngle.
@@ -104,6 +110,9 @@ private:
     std::uint64_t stepNumber = 0; // counts SyncBeforeStep calls
     std::vector<ColliderShape> shapeScratch;
     std::vector<b2Body*> toPlace; // during the sync
+    // The sync gave a body a new type. Box2D then pairs its proxies anew, but before the step
+    // only if something told it to look, as any placement does: so no placement is left out.
+    bool proxiesTouched = false;
     uint32_t nextSerial = 1;
     bool solidPieces = false; // a solid collider has fixtures: bodies may push each other
     // A kinematic body at rest without pieces that every moving body is tied to by a joint

@@ -257,6 +257,21 @@ TEST_F(PhysicsTest, AreasMeetWhatTheyReachInTheStepTheirShapeOrPlaceChanged) {
     }
 }
 
+// An area standing alone that creeps along keeps its box in the broad phase while its piece
+// still fits in it: past the box it must still meet what it reaches, and part from it again.
+TEST_F(PhysicsTest, CreepingStandingAreaMeetsWhatItReachesAndPartsFromItAgain) {
+    db::GameObject& area = Ball("area", {0.0f, 0.0f}, BodyType::Dynamic, 0.3f, false);
+    db::GameObject& probe = Ball("probe", {1.5f, 0.0f}, BodyType::Dynamic, 0.1f);
+    const auto& piece = *area.GetComponent<db::CircleCollider2D>();
+    const auto& target = *probe.GetComponent<db::CircleCollider2D>();
+    for (int i = 1; i <= 60; ++i) {
+        const float x = 0.03f * static_cast<float>(i <= 40 ? i : 80 - i); // there and back
+        area.GetTransform().SetPosition2D({x, 0.0f});
+        Step();
+        EXPECT_EQ(world.IsTouching(piece, target), x > 1.1f) << "at " << x;
+    }
+}
+
 TEST_F(PhysicsTest, SwitchingBodyTypeKeepsTheOverlapGoing) {
     db::GameObject& leg = Ball("leg", {0.0f, 0.0f});
     Ball("jelly", {0.4f, 0.0f});
