@@ -175,10 +175,6 @@ PhysicsWorld::PhysicsWorld(const glm::vec2& g)
     for (std::vector<Pair>* pairs : {&overlaps, &found, &entered, &separated, &stays}) pairs->reserve(256);
     pendingExits.reserve(64);
     toPlace.reserve(256);
-    // It sleeps while nothing is tied to it; a tie's island wakes it.
-    b2BodyDef hubDef;
-    hubDef.type = b2_kinematicBody;
-    hub = world->CreateBody(&hubDef);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -268,7 +264,10 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& b) {
             c->attachedBody = nullptr;
             c->attached = false;
         }
-    world->DestroyBody(b.body); // and its tie
+    // Box2D takes the body's joints with it: its own tie and the tie of the body after it.
+    for (Rigidbody2D* other : bodies)
+        if (other->tie && other->tie->GetBodyA() == b.body) other->tie = nullptr;
+    world->DestroyBody(b.body);
     b.body = nullptr;
     b.tie = nullptr;
     b.placed = false;
@@ -500,10 +499,13 @@ void PhysicsWorld::SyncBeforeStep() {
     // do in a world of areas alone, where it would still walk every contact each step.
     world->SetContinuousPhysics(solidPieces);
     // With the step's pieces known, whatever cannot move may sleep.
+    Rigidbody2D* lastTied = nullptr;
     for (Rigidbody2D* b : bodies) {
         const bool rest = CannotMove(*b->body);
         if (rest != b->body->IsSleepingAllowed()) b->body->SetSleepingAllowed(rest);
-        Tie(*b, !rest && !solidPieces);
+        const bool tied = !rest && !solidPieces;
+        TieTo(*b, tied && lastTied ? lastTied->body : nullptr);
+        if (tied) lastTied = b;
     }
     // Each body that moved or was reshaped is placed once, after all of its fixtures changed:
     // that moves their boxes in the broad phase.
@@ -511,17 +513,16 @@ void PhysicsWorld::SyncBeforeStep() {
     toPlace.clear();
 }
 
-void PhysicsWorld::Tie(Rigidbody2D& b, bool tied) {
-    if (tied == (b.tie != nullptr)) return;
-    if (tied) {
-        b2FrictionJointDef def; // no force, no torque: it only joins the islands
-        def.bodyA = hub;
-        def.bodyB = b.body;
-        b.tie = world->CreateJoint(&def);
-    } else {
-        world->DestroyJoint(b.tie);
-        b.tie = nullptr;
-    }
+void PhysicsWorld::TieTo(Rigidbody2D& b, b2Body* previous) {
+    if ((b.tie ? b.tie->GetBodyA() : nullptr) == previous) return;
+    if (b.tie) world->DestroyJoint(b.tie);
+    b.tie = nullptr;
+    if (!previous) return;
+    b2FrictionJointDef def; // no force, no torque: it only joins the islands
+    def.bodyA = previous;
+    def.bodyB = b.body;
+    def.collideConnected = true; // the two bodies' areas still meet
+    b.tie = world->CreateJoint(&def);
 }
 
 void PhysicsWorld::ReadPlacement(Rigidbody2D& b) const {

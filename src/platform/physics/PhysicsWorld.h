@@ -115,11 +115,10 @@ private:
     bool proxiesTouched = false;
     uint32_t nextSerial = 1;
     bool solidPieces = false; // a solid collider has fixtures: bodies may push each other
-    // A kinematic body at rest without pieces that every moving body is tied to by a joint
-    // without force, while no solid piece exists: Box2D then solves them all as one island
+    // While no solid piece exists, each moving body is tied by a joint without force to the
+    // moving body before it (nullptr: to none): Box2D then solves them all as one island
     // instead of one island each (each with its own timers and allocations).
-    b2Body* hub = nullptr;
-    void Tie(Rigidbody2D& body, bool tied);
+    void TieTo(Rigidbody2D& body, b2Body* previous);
     bool dispatching = false;
 };
 

@@ -70,7 +70,7 @@ private:
     // body whose pieces are circles on its centre, so it is not handed to Box2D (each placement
     // moves every fixture's box in the broad phase). The next placement brings the angle along.
     bool turnHeld = false;
-    b2Joint* tie = nullptr; // to the world's hub, while the body moves among areas alone
+    b2Joint* tie = nullptr; // to the moving body before it, while bodies move among areas alone
 };
 
 } // namespace db

@@ -272,6 +272,33 @@ TEST_F(PhysicsTest, CreepingStandingAreaMeetsWhatItReachesAndPartsFromItAgain) {
     }
 }
 
+// Moving bodies among areas alone are tied to each other into one island by joints, which
+// must not keep the tied bodies' areas from meeting.
+TEST_F(PhysicsTest, MovingBodiesMeetEachOther) {
+    db::GameObject& left = Ball("left", {-1.0f, 0.0f});
+    db::GameObject& right = Ball("right", {1.0f, 0.0f});
+    left.GetComponent<db::Rigidbody2D>()->SetVelocity({5.0f, 0.0f});
+    right.GetComponent<db::Rigidbody2D>()->SetVelocity({-5.0f, 0.0f});
+    int enters = 0;
+    for (int i = 0; i < 10; ++i) enters += Count(Step(), "left enter right");
+    EXPECT_EQ(enters, 1);
+}
+
+// A body that leaves takes its joints with it, the tie of the moving body after it included:
+// the bodies that stay are tied again and go on meeting what they reach.
+TEST_F(PhysicsTest, MovingBodiesGoOnMeetingWhenOneBetweenThemLeaves) {
+    db::GameObject& first = Ball("first", {0.0f, 0.0f});
+    db::GameObject& middle = Ball("middle", {0.0f, 5.0f});
+    db::GameObject& last = Ball("last", {0.0f, 10.0f});
+    for (db::GameObject* o : {&first, &middle, &last}) o->GetComponent<db::Rigidbody2D>()->SetVelocity({5.0f, 0.0f});
+    Step();
+    middle.SetActive(false);
+    Ball("wall", {1.5f, 10.0f}, BodyType::Kinematic);
+    int enters = 0;
+    for (int i = 0; i < 10; ++i) enters += Count(Step(), "last enter wall");
+    EXPECT_EQ(enters, 1);
+}
+
 TEST_F(PhysicsTest, SwitchingBodyTypeKeepsTheOverlapGoing) {
     db::GameObject& leg = Ball("leg", {0.0f, 0.0f});
     Ball("jelly", {0.4f, 0.0f});
