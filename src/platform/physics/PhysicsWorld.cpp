@@ -168,6 +168,9 @@ PhysicsWorld::PhysicsWorld(const glm::vec2& g)
     // stops slow bodies when it puts them to sleep: only bodies that cannot move at all may
     // sleep (see SyncBeforeStep), which leaves them out of the solver's islands.
     world->SetAllowSleeping(true);
+    // No force is ever applied to a body (gameplay sets velocities), so there are none for
+    // Box2D to clear after each step, which walks every body.
+    world->SetAutoClearForces(false);
     bodies.reserve(256);
     writeOrder.reserve(256); // one entry per body
     colliders.reserve(256);
