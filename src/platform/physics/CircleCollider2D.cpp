@@ -12,11 +12,10 @@ void CircleCollider2D::Fields(FieldVisitor& v) {
 
 void CircleCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderShape>& out) const {
     float scale = std::max(glm::length(toBody.linear[0]), glm::length(toBody.linear[1]));
-    ColliderShape s;
+    ColliderShape& s = out.emplace_back(); // built in place: this runs every step
     s.circle = true;
     s.centre = toBody.Apply(offset);
     s.radius = std::fabs(radius) * scale;
-    out.push_back(s);
 }
 
 } // namespace db
