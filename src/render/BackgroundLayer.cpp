@@ -1,5 +1,7 @@
 #include "render/BackgroundLayer.h"
 
+#include <bit>
+
 #include "platform/core/Fields.h"
 #include "platform/gfx/Camera.h"
 
@@ -7,7 +9,13 @@ namespace deepbreath {
 
 namespace {
 db::Ref<db::Transform> la;
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
+} // namespace
 
 db::Transform* BackgroundLayer::LightAnchor() { return la.Get(); }
 void BackgroundLayer::SetLightAnchor(db::Transform* anchor) { la = anchor; }
@@ -37,7 +45,16 @@ void BackgroundLayer::Update() {
     db::Camera* cam = db::Camera::Main();
     if (!cam) return;
     glm::vec3 c = cam->GetTransform().Position();
-    GetTransform().SetPosition({-(c.x * speed.x), -(c.y * speed.y), -depth});
+    glm::vec3 p{-(c.x * speed.x), -(c.y * speed.y), -depth};
+    // While the camera rests (most of a wave's fight) the layer stays where it was put:
+    // placed again, it would only have every sprite on it worked out anew. Compared bit for
+    // bit, so that a zero's sign is put as given.
+    db::Transform& t = GetTransform();
+    if (placed && SameBits(p, placedAt) && t.ChainStamp() == placedStamp) return;
+    t.SetPosition(p);
+    placed = true;
+    placedAt = p;
+    placedStamp = t.ChainStamp();
 }
 
 } // namespace deepbreath

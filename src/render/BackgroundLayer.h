@@ -1,9 +1,11 @@
 #pragma once
 // A parallax layer: it moves against the camera by its speed, sits at its depth and tints
 // its sprites. One layer may be the depth anchor that lights and adopted children use.
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -29,6 +31,12 @@ public:
     // A scene torn down without callbacks must not leave a static pointing at freed memory.
     ~BackgroundLayer() override;
     void Fields(db::FieldVisitor& v) override;
+
+private:
+    // Where it was last put, and the placement stamp of its chain just after.
+    bool placed = false;
+    glm::vec3 placedAt{0.0f};
+    std::uint64_t placedStamp = 0;
 };
 
 } // namespace deepbreath

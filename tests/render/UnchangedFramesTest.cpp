@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/gfx/Material.h"
 #include "render/AnchorToScreenEdge.h"
+#include "render/BackgroundLayer.h"
 #include "render/ColorHandler.h"
 #include "RenderTestScene.h"
 
@@ -53,6 +54,35 @@ TEST_F(AnchorFixture, FollowsTheViewAndEveryParentMove) {
     world.Frames(1);
     EXPECT_NEAR(EdgeX(), -8.5f, 1e-4f) << "moved away by something else";
     EXPECT_NEAR(edge.GetTransform().Position().y, 1.0f, 1e-4f) << "height stays its own";
+}
+
+TEST(BackgroundLayerResting, FollowsTheViewAndEveryParentMove) {
+    test::RenderScene world;
+    db::GameObject& holder = world.scene.CreateObject("Holder");
+    db::GameObject& layerObject = world.scene.CreateObject("Layer", &holder);
+    BackgroundLayer& layer = layerObject.AddComponent<BackgroundLayer>();
+    layer.speed = {0.5f, 0.25f};
+    layer.depth = 3.0f;
+    auto at = [&] { return layerObject.GetTransform().Position(); };
+    world.camera->GetTransform().SetPosition({4, -8, 0});
+    world.Frames(2);
+    EXPECT_NEAR(at().x, -2.0f, 1e-4f);
+    EXPECT_NEAR(at().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(at().z, -3.0f, 1e-4f);
+
+    world.camera->GetTransform().SetPosition({4, -12, 0});
+    world.Frames(1);
+    EXPECT_NEAR(at().y, 3.0f, 1e-4f) << "the view sank";
+
+    holder.GetTransform().SetLocalPosition(glm::vec3(5, 5, 0));
+    world.Frames(1);
+    EXPECT_NEAR(at().x, -2.0f, 1e-4f) << "the parent moved";
+    EXPECT_NEAR(at().y, 3.0f, 1e-4f) << "the parent moved";
+
+    layerObject.GetTransform().SetPosition({50, 50, 0});
+    world.Frames(1);
+    EXPECT_NEAR(at().x, -2.0f, 1e-4f) << "moved away by something else";
+    EXPECT_NEAR(at().z, -3.0f, 1e-4f) << "moved away by something else";
 }
 
 TEST(ColorHandlerSkipping, MaterialsJoiningLaterGetTheCurrentValues) {
