@@ -29,8 +29,6 @@ bool Wave::IsStopping() const { return !enemies.empty() && enemies.front() != En
 
 bool Wave::StartsWithFlash() const { return !enemies.empty() && enemies.front() == EnemyType::Flash; }
 
-float Wave::Depth() const { return GetTransform().Position().y; }
-
 const Wave::SpecificSpawnRule* Wave::RuleAt(size_t i) const {
     return i < specificSpawnRules.size() ? &specificSpawnRules[i] : nullptr;
 }

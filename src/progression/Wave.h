@@ -11,6 +11,7 @@
 #include "bubbles/BubbleGenerator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Transform.h"
 #include "progression/EnemyType.h"
 
 namespace deepbreath {
@@ -39,7 +40,7 @@ public:
     // Begins with Flash: a wave restart fires such waves again below the restart depth.
     bool StartsWithFlash() const;
     // The wave's depth: the world y of its object.
-    float Depth() const;
+    float Depth() const { return GetTransform().Position().y; }
 
     // Produces every entry in this frame, in list order.
     void Trigger();
