@@ -116,7 +116,7 @@ void AudioSystem::Post(const EventEntry& entry, ObjectId object, const glm::vec3
 
     Voice* oldest = nullptr;
     int count = 0;
-    for (Voice& v : mixer.Voices()) {
+    for (Voice& v : mixer.VoicesInUse()) {
         if (!v.active || v.stopping || v.event != &e) continue;
         if (e.perObject && !SameObject(v.object, object)) continue;
         ++count;
@@ -157,7 +157,7 @@ bool AudioSystem::InCooldown(const AudioEvent& e, ObjectId object) const {
 }
 
 void AudioSystem::StopEvent(const AudioEvent& e, ObjectId object) {
-    for (Voice& v : mixer.Voices())
+    for (Voice& v : mixer.VoicesInUse())
         if (v.active && v.event == &e && SameObject(v.object, object)) mixer.Stop(v, e.fadeOut);
 }
 
@@ -166,7 +166,7 @@ bool AudioSystem::IsPlaying(std::string_view name, const GameObject* on) const {
     if (it == events.end()) return false;
     ObjectId object = on ? on->Id() : ObjectId{};
     DeviceLock lock(device);
-    for (const Voice& v : mixer.Voices())
+    for (const Voice& v : mixer.VoicesInUse())
         if (v.active && !v.stopping && v.event == it->second.event && SameObject(v.object, object)) return true;
     return false;
 }
@@ -261,7 +261,7 @@ void AudioSystem::EndFrame(Scene& scene) {
         objectValues.erase(std::remove_if(objectValues.begin(), objectValues.end(),
                                           [&](const ObjectValue& o) { return !scene.Resolve(o.object); }),
                            objectValues.end());
-        for (Voice& v : mixer.Voices()) {
+        for (Voice& v : mixer.VoicesInUse()) {
             if (!v.active) continue;
             if (!v.object.IsNone()) {
                 const GameObject* o = scene.Resolve(v.object);

@@ -41,6 +41,7 @@ Voice& Mixer::Allocate() {
     }
     *chosen = Voice{};
     chosen->serial = nextSerial++;
+    inUse = std::max(inUse, static_cast<std::size_t>(chosen - voices.data()) + 1);
     return *chosen;
 }
 
@@ -64,8 +65,12 @@ void Mixer::Stop(Voice& v, float fadeOutSeconds) {
 
 int Mixer::ActiveCount() const {
     int n = 0;
-    for (const Voice& v : voices) n += v.active ? 1 : 0;
+    for (const Voice& v : VoicesInUse()) n += v.active ? 1 : 0;
     return n;
+}
+
+void Mixer::TrimInUse() {
+    while (inUse > 0 && !voices[inUse - 1].active) --inUse;
 }
 
 void Mixer::RenderVoice(Voice& v, float* out, int frames) {
@@ -120,7 +125,7 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
 
 void Mixer::Skip(int frames) {
     if (frames <= 0) return;
-    for (Voice& v : voices) {
+    for (Voice& v : VoicesInUse()) {
         if (!v.active) continue;
         const double length = static_cast<double>(v.sound->samples.size());
         if (length == 0.0) {
@@ -144,13 +149,15 @@ void Mixer::Skip(int frames) {
             else v.position = std::fmod(v.position, length);
         }
     }
+    TrimInUse();
 }
 
 void Mixer::Render(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     if (frames <= 0) return;
-    for (Voice& v : voices)
+    for (Voice& v : VoicesInUse())
         if (v.active) RenderVoice(v, out, frames);
+    TrimInUse();
     // Instant attack, slow release: the output never passes the threshold, and a loud
     // moment ducks the mix smoothly instead of clipping it.
     for (int i = 0; i < frames; ++i) {

@@ -5,6 +5,7 @@
 // changes never click. A master gain and a limiter keep the sum below full scale.
 // The mixer itself does no locking: the owner serialises calls with the device thread.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/audio/Sound.h"
@@ -49,8 +50,12 @@ public:
     // Starts a voice from its targets, without a glide from silence.
     void Start(Voice& voice, float fadeInSeconds);
     void Stop(Voice& voice, float fadeOutSeconds);
-    std::vector<Voice>& Voices() { return voices; }
+    // The whole pool, for looking at.
     const std::vector<Voice>& Voices() const { return voices; }
+    // The pool up to its last voice in use: every voice after these is free. Most of the
+    // pool is free most of the time, so the per-frame work walks only this.
+    std::span<Voice> VoicesInUse() { return {voices.data(), inUse}; }
+    std::span<const Voice> VoicesInUse() const { return {voices.data(), inUse}; }
     int ActiveCount() const;
 
     // Adds nothing to `out`: it is overwritten with `frames` stereo frames.
@@ -64,8 +69,11 @@ private:
     static constexpr float kMasterGain = 0.75f;
 
     void RenderVoice(Voice& v, float* out, int frames);
+    // Lets go of the free voices at the end of the in-use part.
+    void TrimInUse();
 
     std::vector<Voice> voices;
+    std::size_t inUse = 0; // voices[inUse..] are all free
     uint64_t nextSerial = 1;
     float limiterGain = 1.0f;
 };

@@ -49,6 +49,33 @@ TEST_P(MixerSkipTest, VoicesEndAndMoveAsWhenMixed) {
     }
 }
 
+// The mixer walks only the pool up to its last voice in use; that part must follow voices
+// freed before a later one and voices started after the pool emptied.
+TEST(MixerInUseTest, VoicesAfterFreedOnesAndAfterAnEmptyPoolMoveOn) {
+    const Sound sound = Sound::FromFloats(std::vector<float>(1000, 0.5f), false);
+    Mixer m;
+    Voice* started[3];
+    for (Voice*& v : started) {
+        v = &m.Allocate();
+        v->sound = &sound;
+        m.Start(*v, 0.0f);
+    }
+    m.Stop(*started[0], 0.0f);
+    m.Stop(*started[1], 0.0f);
+    m.Skip(100);
+    EXPECT_EQ(m.ActiveCount(), 1);
+    EXPECT_EQ(started[2]->position, 100.0);
+
+    m.Skip(1000); // the last one ends too
+    EXPECT_EQ(m.ActiveCount(), 0);
+    Voice& again = m.Allocate();
+    again.sound = &sound;
+    m.Start(again, 0.0f);
+    m.Skip(100);
+    EXPECT_EQ(m.ActiveCount(), 1);
+    EXPECT_EQ(again.position, 100.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MixerSkipTest,
                          ::testing::Values(SkipCase{"one-shot ends", 1000, false, 1.0f, 0.0f, 2000},
                                            SkipCase{"one-shot still playing", 5000, false, 1.5f, 0.0f, 2000},
