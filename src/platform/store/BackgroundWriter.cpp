@@ -33,9 +33,11 @@ void BackgroundWriter::Wait() {
 }
 
 std::string BackgroundWriter::TakeError() {
+    if (!hasError.load(std::memory_order_acquire)) return {};
     std::lock_guard<std::mutex> lock(mutex);
     std::string taken;
     taken.swap(error);
+    hasError.store(false, std::memory_order_relaxed);
     return taken;
 }
 
@@ -51,7 +53,10 @@ void BackgroundWriter::Run() {
         std::string failed = write(writing);
         lock.lock();
         busy = false;
-        if (!failed.empty()) error = std::move(failed);
+        if (!failed.empty()) {
+            error = std::move(failed);
+            hasError.store(true, std::memory_order_release);
+        }
         idle.notify_all();
     }
 }

@@ -3,6 +3,7 @@
 // that asks for it does not wait for the disk. Only the latest text matters: one handed
 // over while another is being written waits, and a newer one replaces it. What went wrong
 // is kept for the owner's thread to report, as the log belongs to that thread.
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -34,6 +35,8 @@ private:
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::string pending, writing, error;
+    // Set with `error`, so that asking every frame whether a write failed takes no lock.
+    std::atomic<bool> hasError{false};
     bool hasPending = false;
     bool busy = false;
     bool stopping = false;
