@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/audio/Audio.h"
@@ -16,6 +17,12 @@ constexpr int kBlockFrames = 1024;
 constexpr float kStealFade = 0.02f;
 
 bool SameObject(ObjectId a, ObjectId b) { return a == b; }
+
+// Bit for bit, so that a value counts as unchanged only where every result from it is too
+// (0 and -0 are equal but not the same input).
+bool SameValue(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+constexpr AudioBus kBuses[] = {AudioBus::Effects, AudioBus::Ambience};
 
 bool ValidBankName(const std::string& name) {
     if (name.empty()) return false;
@@ -186,14 +193,17 @@ void AudioSystem::SetValue(int parameter, float value, ObjectId object) {
     ParameterState& p = parameters[parameter];
     value = std::clamp(value, p.spec.min, p.spec.max);
     if (object.IsNone()) {
+        if (!SameValue(p.value, value)) NoteChange(p);
         p.value = value;
         return;
     }
     for (ObjectValue& o : objectValues)
         if (o.parameter == parameter && SameObject(o.object, object)) {
+            if (!SameValue(o.value, value)) NoteChange(p);
             o.value = value;
             return;
         }
+    NoteChange(p);
     objectValues.push_back({object, parameter, value});
 }
 
@@ -224,6 +234,14 @@ void AudioSystem::UpdateTargets(Voice& v) const {
     v.targetGain = gain * Audio::BusVolume(e.bus);
     v.targetRate = std::exp2(semitones / 12.0f);
     v.targetCutoff = cutoff;
+    v.targetsAt = valueChanges;
+}
+
+bool AudioSystem::TargetsOutdated(const Voice& v) const {
+    if (busesChangedAt > v.targetsAt) return true;
+    for (const ParameterMapping& m : v.event->mappings)
+        if (parameters[bankParameters[v.bank][m.parameter]].changedAt > v.targetsAt) return true;
+    return false;
 }
 
 void AudioSystem::SetPanProvider(PanProvider provider) {
@@ -259,8 +277,18 @@ void AudioSystem::EndFrame(Scene& scene) {
         DeviceLock lock(device);
         // Values of objects that went away go with them.
         objectValues.erase(std::remove_if(objectValues.begin(), objectValues.end(),
-                                          [&](const ObjectValue& o) { return !scene.Resolve(o.object); }),
+                                          [&](const ObjectValue& o) {
+                                              if (scene.Resolve(o.object)) return false;
+                                              NoteChange(parameters[o.parameter]);
+                                              return true;
+                                          }),
                            objectValues.end());
+        for (AudioBus bus : kBuses) {
+            float& seen = busVolumesSeen[static_cast<std::size_t>(bus)];
+            if (SameValue(seen, Audio::BusVolume(bus))) continue;
+            seen = Audio::BusVolume(bus);
+            busesChangedAt = ++valueChanges;
+        }
         for (Voice& v : mixer.VoicesInUse()) {
             if (!v.active) continue;
             if (!v.object.IsNone()) {
@@ -268,7 +296,7 @@ void AudioSystem::EndFrame(Scene& scene) {
                 if (o && !o->IsDestroyed()) v.pan = PanOf(o->GetTransform().Position());
                 else if (v.event->loop) mixer.Stop(v, v.event->fadeOut); // a loop ends with its object
             }
-            UpdateTargets(v);
+            if (TargetsOutdated(v)) UpdateTargets(v);
         }
     }
     Advance(scene.GetTime().UnscaledDeltaTime());

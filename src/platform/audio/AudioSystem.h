@@ -6,6 +6,8 @@
 // parameters; with the null output the mixer then advances by exactly the frame time, so a
 // headless run makes the same audio every time, and a tap (or --audio-out) can take it.
 // While it lives it is the system that the static Audio calls reach.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +75,7 @@ private:
     struct ParameterState {
         AudioParameter spec;
         float value;
+        std::uint64_t changedAt = 0; // the count of value changes at its last change, any object's
     };
     struct ObjectValue {
         ObjectId object;
@@ -90,6 +93,9 @@ private:
     void StopEvent(const AudioEvent& event, ObjectId object);
     bool InCooldown(const AudioEvent& event, ObjectId object) const;
     void UpdateTargets(Voice& voice) const;
+    // Whether a value the voice's targets come from changed since they were set.
+    bool TargetsOutdated(const Voice& voice) const;
+    void NoteChange(ParameterState& parameter) { parameter.changedAt = ++valueChanges; }
     float ValueFor(int parameter, ObjectId object) const;
     void SetValue(int parameter, float value, ObjectId object);
     static void WarnOnce(std::set<std::string, std::less<>>& reported, std::string_view kind,
@@ -112,6 +118,11 @@ private:
     PanProvider pan;
     Tap tap;
     WavWriter recording;
+    // Counts changes of the parameter values and bus volumes, so that voices whose values
+    // stayed as they were keep their targets: most voices hear parameters that rest most frames.
+    std::uint64_t valueChanges = 0;
+    std::uint64_t busesChangedAt = 0;
+    std::array<float, 2> busVolumesSeen{};
     double clock = 0.0;
     double pendingFrames = 0.0;
 };

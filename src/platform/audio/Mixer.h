@@ -26,10 +26,12 @@ struct Voice {
     float baseGain = 1.0f;     // the random pick from the event's range
     float basePitch = 0.0f;    // semitones, the random pick
     float pan = 0.0f;          // -1 left .. 1 right, from the object's place on screen
-    // Set from the parameters every frame; the mixer glides towards them.
+    // Set from the parameters, again at the end of a frame in which they changed; the mixer
+    // glides towards them.
     float targetGain = 1.0f;
     float targetRate = 1.0f;   // playback speed, 2^(semitones/12)
     float targetCutoff = 20000.0f;
+    std::uint64_t targetsAt = 0; // the owner's count of value changes the targets were set at
 
     // Mixer state.
     double position = 0.0;

@@ -65,6 +65,18 @@ TEST_F(AudioSystemTest, ObjectParameterOnlyReachesThatObjectsVoices) {
     EXPECT_LT(both, onB * 1.5);
 }
 
+TEST_F(AudioSystemTest, AVoiceOutlivingItsObjectHearsTheGlobalValueAgain) {
+    GameObject& a = rig.scene.CreateObject("A");
+    rig.audio.SetParameter("Level", 1.0f, &a);
+    rig.audio.PostEvent("Buzz", &a);
+    rig.Frames(2);
+    double withObjectValue = Measure(rig.Take(10)).rms;
+    rig.scene.Destroy(a);
+    rig.Frames(2); // let the glide finish
+    double withGlobalValue = Measure(rig.Take(10)).rms;
+    EXPECT_NEAR(withObjectValue / withGlobalValue, 0.25, 0.03);
+}
+
 TEST_F(AudioSystemTest, ParameterValuesAreClampedToTheirRange) {
     rig.audio.SetParameter("Level", 7.0f, nullptr);
     EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level"), 1.0f);
