@@ -10,6 +10,10 @@ InputSystem* current = nullptr;
 const ActionState* Action(std::string_view name) {
     return current ? current->State().Find(name) : nullptr;
 }
+
+const ActionState* Action(std::string_view name, std::size_t& place) {
+    return current ? current->State().Find(name, place) : nullptr;
+}
 } // namespace
 
 void Input::SetCurrent(InputSystem* system) { current = system; }
@@ -27,6 +31,16 @@ bool Input::GetButtonDown(std::string_view action) {
 
 float Input::GetAxis(std::string_view axis) {
     const ActionState* a = Action(axis);
+    return a ? a->value : 0.0f;
+}
+
+bool Input::GetButtonDown(std::string_view action, std::size_t& place) {
+    const ActionState* a = Action(action, place);
+    return a && a->down;
+}
+
+float Input::GetAxis(std::string_view axis, std::size_t& place) {
+    const ActionState* a = Action(axis, place);
     return a ? a->value : 0.0f;
 }
 

@@ -4,6 +4,7 @@
 // the pointer (mouse button 0 or a touch). Everything is the state polled at the start of
 // the current frame, so all code in a frame sees the same input. The calls read the input
 // system that runs the game; with none running they report nothing held and zero axes.
+#include <cstddef>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -19,6 +20,10 @@ public:
     static bool GetButtonDown(std::string_view action);
     // -1..1; 0 for an unknown name.
     static float GetAxis(std::string_view axis);
+    // The same for code that reads an action every frame: `place` (0 at first) is kept by
+    // the caller between calls and spares the lookup by name (InputState::Find).
+    static bool GetButtonDown(std::string_view action, std::size_t& place);
+    static float GetAxis(std::string_view axis, std::size_t& place);
     static bool LastControllerIsKeyboard();
 
     static bool PointerHeld();

@@ -8,6 +8,13 @@ const ActionState* InputState::Find(std::string_view name) const {
     return nullptr;
 }
 
+const ActionState* InputState::Find(std::string_view name, std::size_t& place) const {
+    if (place < actions.size() && actions[place].name == name) return &actions[place];
+    const ActionState* a = Find(name);
+    if (a) place = static_cast<std::size_t>(a - actions.data());
+    return a;
+}
+
 ActionState* InputState::Find(std::string_view name) {
     for (ActionState& a : actions)
         if (a.name == name) return &a;

@@ -25,6 +25,10 @@ public:
     // The action by name, or nullptr; the list is short, so a scan beats a map here.
     const ActionState* Find(std::string_view name) const;
     ActionState* Find(std::string_view name);
+    // The same, looking at `place` first and leaving there the place where it was found: code
+    // that reads the same action every frame keeps the place and skips the scan. Actions are
+    // only ever added to the list, so a place once found stays right.
+    const ActionState* Find(std::string_view name, std::size_t& place) const;
     ActionState& FindOrAdd(std::string_view name);
     const std::vector<ActionState>& Actions() const { return actions; }
     std::vector<ActionState>& MutableActions() { return actions; }

@@ -115,10 +115,10 @@ void EventSystem::Update() {
     in.pointerPosition = Input::PointerPosition();
     in.pointerHeld = Input::PointerHeld();
     in.pointerPressed = Input::PointerPressed();
-    in.horizontal = Input::GetAxis(horizontalAxis);
-    in.vertical = Input::GetAxis(verticalAxis);
-    in.submitDown = Input::GetButtonDown(submitButton);
-    in.cancelDown = Input::GetButtonDown(cancelButton);
+    in.horizontal = Input::GetAxis(horizontalAxis, places.horizontal);
+    in.vertical = Input::GetAxis(verticalAxis, places.vertical);
+    in.submitDown = Input::GetButtonDown(submitButton, places.submit);
+    in.cancelDown = Input::GetButtonDown(cancelButton, places.cancel);
     Process(in, GetScene().GetTime().UnscaledDeltaTime());
 }
 

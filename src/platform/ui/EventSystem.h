@@ -7,6 +7,7 @@
 // the selected object, and delivers select/deselect when the selection changes. Menus keep
 // working while the game is paused: it runs on real (unscaled) time. The hit test is done
 // again only when the pointer moved, went down or up, or the interface changed (UiChanges).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ private:
     glm::vec2 hitPoint{0.0f};
     UiChanges::Stamp hitStamp;
     GameObject* hitObject = nullptr;
+
+    // Where the input system keeps the four actions read every frame.
+    struct ActionPlaces {
+        std::size_t horizontal = 0, vertical = 0, submit = 0, cancel = 0;
+    } places;
 
     Ref<GameObject> selected;
     Ref<GameObject> hovered;

@@ -198,3 +198,17 @@ TEST(InputRecording, UnwritableFileIsReportedNotFatal) {
 }
 
 } // namespace
+
+// A kept place spares the scan but must not answer for another name.
+TEST(InputStatePlace, FollowsTheNameAskedFor) {
+    db::InputState state;
+    state.FindOrAdd("Submit");
+    state.FindOrAdd("Cancel");
+    std::size_t place = 0;
+    EXPECT_EQ(state.Find("Cancel", place), state.Find("Cancel"));
+    EXPECT_EQ(state.Find("Submit", place), state.Find("Submit")); // the place was Cancel's
+    EXPECT_EQ(state.Find("Nothing", place), nullptr);
+    state.FindOrAdd("Pause"); // the list grows: places found before stay right
+    EXPECT_EQ(state.Find("Submit", place), state.Find("Submit"));
+    EXPECT_EQ(state.Find("Pause", place), state.Find("Pause"));
+}
