@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/audio/AudioBank.h"
@@ -16,6 +17,20 @@ void PanGains(float gain, float pan, float& left, float& right) {
     float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.785398163f;
     left = gain * std::cos(angle);
     right = gain * std::sin(angle);
+}
+
+// Sets the voice's gains for its target gain and pan, and keeps what they are for.
+void SetGains(Voice& v) {
+    PanGains(v.targetGain, v.pan, v.gainLeft, v.gainRight);
+    v.gainsForGain = v.targetGain;
+    v.gainsForPan = v.pan;
+}
+
+// The same inputs give the same gains, so they are worked out again only when the target
+// gain or the pan moved (bit for bit).
+void SettleGains(Voice& v) {
+    auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    if (!same(v.gainsForGain, v.targetGain) || !same(v.gainsForPan, v.pan)) SetGains(v);
 }
 
 float LowpassCoefficient(float cutoff) {
@@ -48,7 +63,7 @@ Voice& Mixer::Allocate() {
 void Mixer::Start(Voice& v, float fadeInSeconds) {
     v.active = true;
     v.position = 0.0;
-    PanGains(v.targetGain, v.pan, v.gainLeft, v.gainRight);
+    SetGains(v);
     v.fade = fadeInSeconds > 0.0f ? 0.0f : 1.0f;
     v.fadeStep = fadeInSeconds > 0.0f ? 1.0f / (fadeInSeconds * kMixRate) : 0.0f;
 }
@@ -121,6 +136,8 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
     }
     v.gainLeft = left;
     v.gainRight = right;
+    v.gainsForGain = v.targetGain;
+    v.gainsForPan = v.pan;
 }
 
 void Mixer::Skip(int frames) {
@@ -132,7 +149,7 @@ void Mixer::Skip(int frames) {
             v.active = false;
             continue;
         }
-        PanGains(v.targetGain, v.pan, v.gainLeft, v.gainRight);
+        SettleGains(v);
         if (v.fadeStep != 0.0f) {
             v.fade += v.fadeStep * static_cast<float>(frames);
             if (v.fade >= 1.0f) {

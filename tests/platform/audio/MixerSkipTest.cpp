@@ -49,6 +49,26 @@ TEST_P(MixerSkipTest, VoicesEndAndMoveAsWhenMixed) {
     }
 }
 
+TEST(MixerSkipGainsTest, GainsFollowATargetGainAndPanThatMoveLater) {
+    const Sound sound = Sound::FromFloats(std::vector<float>(100000, 0.5f), false);
+    Mixer mixed, skipped;
+    Voice* voices[] = {&mixed.Allocate(), &skipped.Allocate()};
+    for (Voice* v : voices) v->sound = &sound;
+    mixed.Start(*voices[0], 0.0f);
+    skipped.Start(*voices[1], 0.0f);
+    std::vector<float> out(200);
+    mixed.Render(out.data(), 100);
+    skipped.Skip(100);
+    for (Voice* v : voices) {
+        v->targetGain = 0.5f;
+        v->pan = 0.75f;
+    }
+    mixed.Render(out.data(), 100);
+    skipped.Skip(100);
+    EXPECT_FLOAT_EQ(voices[0]->gainLeft, voices[1]->gainLeft);
+    EXPECT_FLOAT_EQ(voices[0]->gainRight, voices[1]->gainRight);
+}
+
 // The mixer walks only the pool up to its last voice in use; that part must follow voices
 // freed before a later one and voices started after the pool emptied.
 TEST(MixerInUseTest, VoicesAfterFreedOnesAndAfterAnEmptyPoolMoveOn) {
