@@ -15,7 +15,7 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr EnumEntry kSpaces[] = {{"Local", int(SimulationSpace::Local)}, {"World", int(SimulationSpace::World)}};
 
-float RangeOf(const glm::vec2& r) { return r.x == r.y ? r.x : Random::Shared().Range(r.x, r.y); }
+float RangeOf(Random& rnd, const glm::vec2& r) { return r.x == r.y ? r.x : rnd.Range(r.x, r.y); }
 } // namespace
 
 void ParticleBurst::Fields(FieldVisitor& v) {
@@ -84,11 +84,11 @@ void ParticleSystem::EmitOne() {
     glm::vec2 offset = shapeRadius > 0.0f ? rnd.InsideUnitCircle() * shapeRadius : glm::vec2(0.0f);
     Particle p;
     p.position = simulationSpace == SimulationSpace::World ? t.Position2D() + offset : offset;
-    p.velocity = dir * RangeOf(startSpeed);
+    p.velocity = dir * RangeOf(rnd, startSpeed);
     p.age = 0.0f;
-    p.lifetime = std::max(RangeOf(startLifetime), 1e-3f);
-    p.size = RangeOf(startSize);
-    p.rotation = RangeOf(startRotation);
+    p.lifetime = std::max(RangeOf(rnd, startLifetime), 1e-3f);
+    p.size = RangeOf(rnd, startSize);
+    p.rotation = RangeOf(rnd, startRotation);
     p.row = randomRow && textureSheetRows > 1 ? rnd.Range(0, textureSheetRows) : 0;
     particles.push_back(p);
 }
