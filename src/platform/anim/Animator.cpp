@@ -125,7 +125,7 @@ void Animator::CrossFade(std::string_view state, float seconds) {
     StartTransition(s, seconds);
 }
 
-bool Animator::Passes(const AnimatorTransition& t, float previousNormalized) const {
+bool Animator::Passes(const AnimatorTransition& t, float previousTime) const {
     if (t.from < 0 && !t.canTransitionToSelf && t.to == current) return false;
     for (const TransitionCondition& c : t.conditions) {
         float v = values[std::size_t(c.parameter)];
@@ -141,8 +141,10 @@ bool Animator::Passes(const AnimatorTransition& t, float previousNormalized) con
         const AnimatorState& s = controller.Get()->states[std::size_t(current)];
         bool looping = s.clip && s.clip->loop;
         // A looping state passes its exit time once per loop; others once and for good.
-        if (looping && t.exitTime < 1.0f)
+        if (looping && t.exitTime < 1.0f) {
+            float previousNormalized = length > 0.0f ? previousTime / length : 0.0f;
             return std::floor(previousNormalized - t.exitTime) < std::floor(now - t.exitTime);
+        }
         return now >= t.exitTime;
     }
     return true;
@@ -158,8 +160,9 @@ void Animator::Advance(float dt) {
     const AnimatorController* c = controller.Get();
     if (!c || current < 0) return;
     float step = dt * speed;
-    float length = StateLength(current);
-    float before = length > 0.0f ? currentTime / length : 0.0f;
+    // Only exit times weigh the time before the step, as a fraction of the clip: they work
+    // that out themselves, so that the many frames without one skip the clip's length.
+    const float before = currentTime;
     currentTime += step * c->states[std::size_t(current)].speed;
     if (next >= 0) {
         nextTime += step * c->states[std::size_t(next)].speed;
@@ -206,8 +209,8 @@ void Animator::SampleNow() {
     }
 }
 
-SpriteRenderer* Animator::SpriteFor(const AnimationClip& clip) {
-    if (!sprite && !clip.frames.empty() && clip.spritePath.empty()) sprite = GetComponent<SpriteRenderer>();
+SpriteRenderer* Animator::FindSprite(const AnimationClip& clip) {
+    if (!clip.frames.empty() && clip.spritePath.empty()) sprite = GetComponent<SpriteRenderer>();
     return sprite;
 }
 

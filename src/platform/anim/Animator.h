@@ -54,7 +54,8 @@ private:
     void Reset();
     void Enter(int state, float time);
     void StartTransition(int state, float duration);
-    bool Passes(const AnimatorTransition& t, float previousNormalized) const;
+    // `previousTime`: the current state's time before this frame's step.
+    bool Passes(const AnimatorTransition& t, float previousTime) const;
     void Consume(const AnimatorTransition& t);
     float StateLength(int state) const;
     void SampleNow();
@@ -69,7 +70,8 @@ private:
     float fadeElapsed = 0.0f;
     ClipSample fromSample, toSample;
     // The sprite renderer on this object for a clip of frames, found once it is there.
-    SpriteRenderer* SpriteFor(const AnimationClip& clip);
+    SpriteRenderer* SpriteFor(const AnimationClip& clip) { return sprite ? sprite : FindSprite(clip); }
+    SpriteRenderer* FindSprite(const AnimationClip& clip);
     SpriteRenderer* sprite = nullptr;
 };
 
