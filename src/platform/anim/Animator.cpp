@@ -135,19 +135,20 @@ bool Animator::Passes(const AnimatorTransition& t, float previousTime) const {
                                                      : v < c.threshold;
         if (!ok) return false;
     }
-    if (t.hasExitTime) {
-        float length = StateLength(current);
-        float now = length > 0.0f ? currentTime / length : 1.0f;
-        const AnimatorState& s = controller.Get()->states[std::size_t(current)];
-        bool looping = s.clip && s.clip->loop;
-        // A looping state passes its exit time once per loop; others once and for good.
-        if (looping && t.exitTime < 1.0f) {
-            float previousNormalized = length > 0.0f ? previousTime / length : 0.0f;
-            return std::floor(previousNormalized - t.exitTime) < std::floor(now - t.exitTime);
-        }
-        return now >= t.exitTime;
+    return !t.hasExitTime || ExitTimePassed(t, previousTime);
+}
+
+bool Animator::ExitTimePassed(const AnimatorTransition& t, float previousTime) const {
+    float length = StateLength(current);
+    float now = length > 0.0f ? currentTime / length : 1.0f;
+    const AnimatorState& s = controller.Get()->states[std::size_t(current)];
+    bool looping = s.clip && s.clip->loop;
+    // A looping state passes its exit time once per loop; others once and for good.
+    if (looping && t.exitTime < 1.0f) {
+        float previousNormalized = length > 0.0f ? previousTime / length : 0.0f;
+        return std::floor(previousNormalized - t.exitTime) < std::floor(now - t.exitTime);
     }
-    return true;
+    return now >= t.exitTime;
 }
 
 void Animator::Consume(const AnimatorTransition& t) {

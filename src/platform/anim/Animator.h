@@ -56,6 +56,8 @@ private:
     void StartTransition(int state, float duration);
     // `previousTime`: the current state's time before this frame's step.
     bool Passes(const AnimatorTransition& t, float previousTime) const;
+    // Apart from the conditions, so that the usual weighing of conditions alone stays small.
+    bool ExitTimePassed(const AnimatorTransition& t, float previousTime) const;
     void Consume(const AnimatorTransition& t);
     float StateLength(int state) const;
     void SampleNow();
