@@ -29,9 +29,11 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 std::uint64_t Transform::clock = 0;
 
-glm::mat4 Transform::LocalToWorld() const {
-    if (worldAt != 0 && ChainStamp() <= worldAt) return world;
-    world = parent ? AffineProduct(parent->LocalToWorld(), LocalMatrix()) : LocalMatrix();
+glm::mat4 Transform::LocalToWorld() const { return World(); }
+
+const glm::mat4& Transform::World() const {
+    if (UnchangedSince(worldAt)) return world;
+    world = parent ? AffineProduct(parent->World(), LocalMatrix()) : LocalMatrix();
     worldAt = clock;
     return world;
 }

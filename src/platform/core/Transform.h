@@ -53,10 +53,17 @@ public:
     }
     // The stamp of the latest change to this transform alone (its placement or its parent).
     std::uint64_t ChangeStamp() const { return changedAt; }
+    // Whether neither this transform nor any of its parents has changed since the clock read
+    // `at`: ChainStamp() <= at, without going on up the chain once a change is found.
+    bool UnchangedSince(std::uint64_t at) const {
+        for (const Transform* t = this; t; t = t->parent)
+            if (t->changedAt > at) return false;
+        return true;
+    }
 
     glm::vec3 Position() const {
         if (!parent) return localPosition;
-        if (positionAt != 0 && ChainStamp() <= positionAt) return position;
+        if (UnchangedSince(positionAt)) return position;
         return ParentedPosition();
     }
     glm::vec2 Position2D() const { return glm::vec2(Position()); }
@@ -107,12 +114,15 @@ private:
     void Touch() { changedAt = ++clock; }
     // Works the position out again from the parent, and keeps it.
     glm::vec3 ParentedPosition() const;
+    // The world matrix where it is kept, worked out again first if anything placing it has
+    // changed: a chain of parents is read in place, not copied up level by level.
+    const glm::mat4& World() const;
 
     static std::uint64_t clock; // the game's transforms live on one thread
     GameObject& owner;
     Transform* parent = nullptr;
     std::uint64_t changedAt = ++clock;
-    mutable std::uint64_t worldAt = 0; // the clock when `world` was worked out; 0: never
+    mutable std::uint64_t worldAt = 0; // the clock when `world` was worked out; 0: never (no stamp is 0)
     mutable glm::mat4 world{1.0f};
     mutable std::uint64_t positionAt = 0; // likewise for `position`
     mutable glm::vec3 position{0.0f};
