@@ -137,11 +137,6 @@ void AnimationClip::Apply(GameObject& root, const ClipSample& sample, float weig
         else if (GameObject* o = Target(root, spritePath))
             if (auto* r = o->GetComponent<SpriteRenderer>()) r->SetSprite(sample.sprite);
     }
-    // Most clips are frames alone: they skip the curves' work, and its setting up.
-    if (!curves.empty()) ApplyCurves(root, sample, weight, rootSprite);
-}
-
-void AnimationClip::ApplyCurves(GameObject& root, const ClipSample& sample, float weight, SpriteRenderer* rootSprite) const {
     for (std::size_t i = 0; i < curves.size() && i < sample.values.size(); ++i) {
         const ClipCurve& curve = curves[i];
         GameObject* o = Target(root, curve.path);

@@ -59,9 +59,6 @@ public:
     // Gives `sample` room for the curves and the sprite renderer the frames go to on
     // `root` room for the longest frame name, so that playing the clip takes no heap.
     void Reserve(GameObject& root, ClipSample& sample) const;
-
-private:
-    void ApplyCurves(GameObject& root, const ClipSample& sample, float weight, SpriteRenderer* rootSprite) const;
 };
 
 // The property's name in clip files: "localPosition.x", "localEulerAngles.z", "localScale.y",
