@@ -253,6 +253,9 @@ void RoutineScheduler::ResumeAll() {
 }
 
 void RoutineScheduler::CompactOrder() {
+    // Every routine that has not ended keeps its place in the order: when they fill it,
+    // none has ended since the last compaction and there is nothing to close up.
+    if (order.size() == running) return;
     size_t out = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         uint32_t index = order[i];
