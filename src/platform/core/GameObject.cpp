@@ -11,10 +11,6 @@ GameObject::GameObject(Scene& s, ObjectId i, std::string n) : scene(s), id(i), n
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Parent() const {
-    return transform.parent ? &transform.parent->owner : nullptr;
-}
-
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     transform.SetParent(parent ? &parent->transform : nullptr, worldPositionStays);
 }

@@ -46,7 +46,8 @@ public:
 
     Transform& GetTransform() { return transform; }
     const Transform& GetTransform() const { return transform; }
-    GameObject* Parent() const;
+    // Inline: physics and the UI walk up the parents of many objects every frame.
+    GameObject* Parent() const { return transform.parent ? &transform.parent->owner : nullptr; }
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     // A descendant by name or '/'-separated path.
     GameObject* FindChild(std::string_view path) const;
