@@ -125,7 +125,9 @@ void Animator::CrossFade(std::string_view state, float seconds) {
     StartTransition(s, seconds);
 }
 
-bool Animator::Passes(const AnimatorTransition& t, float previousTime) const {
+// Inline (only Advance calls it): it is weighed for every transition out of the state, every
+// frame, and its conditions alone are a few comparisons.
+inline bool Animator::Passes(const AnimatorTransition& t, float previousTime) const {
     if (t.from < 0 && !t.canTransitionToSelf && t.to == current) return false;
     for (const TransitionCondition& c : t.conditions) {
         float v = values[std::size_t(c.parameter)];
