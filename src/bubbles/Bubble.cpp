@@ -6,10 +6,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/gfx/Camera.h"
 #include "platform/gfx/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "player/CameraView.h"
 #include "player/Surface.h"
 #include "render/LightTest.h"
 
@@ -53,18 +53,11 @@ void Bubble::Restart() {
     if (rb) rb->SetVelocity(glm::vec2(0.0f));
 }
 
-// The main camera's top edge, as CameraView::Main() has it (0 without a camera), without
-// its width, which every bubble's frame would work out for nothing.
-static float ViewTop() {
-    const db::Camera* cam = db::Camera::Main();
-    return cam ? cam->GetTransform().Position().y + cam->orthographicSize : 0.0f;
-}
-
 void Bubble::Update() {
     BubbleGenerator* generator = BubbleGenerator::instance;
     if (!generator) return;
     glm::vec3 p = GetTransform().Position();
-    if (p.y > ViewTop() + 5.0f) generator->ReturnBubble(*this); // far above: silently
+    if (p.y > CameraView::MainTop() + 5.0f) generator->ReturnBubble(*this); // far above: silently
     if (p.y > Surface::WaterLevel() && area && area->Enabled()) {
         db::Audio::PostEvent(surfaceHit, &GetGameObject());
         if (Surface::instance) Surface::instance->Rings(p.x, 2, 0.7f);

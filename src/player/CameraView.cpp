@@ -16,4 +16,9 @@ CameraView CameraView::Main() {
     return v;
 }
 
+float CameraView::MainTop() {
+    const db::Camera* cam = db::Camera::Main();
+    return cam ? cam->GetTransform().Position().y + cam->orthographicSize : 0.0f;
+}
+
 } // namespace deepbreath

@@ -15,6 +15,8 @@ struct CameraView {
     float w = 0.0f;
 
     static CameraView Main();
+    // Main().cy + Main().h alone, for the many objects that only look above the view.
+    static float MainTop();
 };
 
 } // namespace deepbreath

@@ -1,20 +1,13 @@
 #include "render/BackgroundLayer.h"
 
-#include <bit>
-
 #include "platform/core/Fields.h"
+#include "platform/core/Math.h"
 #include "platform/gfx/Camera.h"
 
 namespace deepbreath {
 
 namespace {
 db::Ref<db::Transform> la;
-
-bool SameBits(const glm::vec3& a, const glm::vec3& b) {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
 } // namespace
 
 db::Transform* BackgroundLayer::LightAnchor() { return la.Get(); }
@@ -50,7 +43,7 @@ void BackgroundLayer::Update() {
     // placed again, it would only have every sprite on it worked out anew. Compared bit for
     // bit, so that a zero's sign is put as given.
     db::Transform& t = GetTransform();
-    if (placed && SameBits(p, placedAt) && t.ChainStamp() == placedStamp) return;
+    if (placed && db::SameBits(p, placedAt) && t.ChainStamp() == placedStamp) return;
     t.SetPosition(p);
     placed = true;
     placedAt = p;

@@ -1,11 +1,11 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
 
@@ -17,10 +17,6 @@ constexpr int kBlockFrames = 1024;
 constexpr float kStealFade = 0.02f;
 
 bool SameObject(ObjectId a, ObjectId b) { return a == b; }
-
-// Bit for bit, so that a value counts as unchanged only where every result from it is too
-// (0 and -0 are equal but not the same input).
-bool SameValue(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 constexpr AudioBus kBuses[] = {AudioBus::Effects, AudioBus::Ambience};
 
@@ -193,13 +189,13 @@ void AudioSystem::SetValue(int parameter, float value, ObjectId object) {
     ParameterState& p = parameters[parameter];
     value = std::clamp(value, p.spec.min, p.spec.max);
     if (object.IsNone()) {
-        if (!SameValue(p.value, value)) NoteChange(p);
+        if (!SameBits(p.value, value)) NoteChange(p);
         p.value = value;
         return;
     }
     for (ObjectValue& o : objectValues)
         if (o.parameter == parameter && SameObject(o.object, object)) {
-            if (!SameValue(o.value, value)) NoteChange(p);
+            if (!SameBits(o.value, value)) NoteChange(p);
             o.value = value;
             return;
         }
@@ -285,7 +281,7 @@ void AudioSystem::EndFrame(Scene& scene) {
                            objectValues.end());
         for (AudioBus bus : kBuses) {
             float& seen = busVolumesSeen[static_cast<std::size_t>(bus)];
-            if (SameValue(seen, Audio::BusVolume(bus))) continue;
+            if (SameBits(seen, Audio::BusVolume(bus))) continue;
             seen = Audio::BusVolume(bus);
             busesChangedAt = ++valueChanges;
         }

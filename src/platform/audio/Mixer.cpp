@@ -1,10 +1,10 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/audio/AudioBank.h"
+#include "platform/core/Math.h"
 
 namespace db {
 
@@ -29,8 +29,7 @@ void SetGains(Voice& v) {
 // The same inputs give the same gains, so they are worked out again only when the target
 // gain or the pan moved (bit for bit).
 void SettleGains(Voice& v) {
-    auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
-    if (!same(v.gainsForGain, v.targetGain) || !same(v.gainsForPan, v.pan)) SetGains(v);
+    if (!SameBits(v.gainsForGain, v.targetGain) || !SameBits(v.gainsForPan, v.pan)) SetGains(v);
 }
 
 float LowpassCoefficient(float cutoff) {

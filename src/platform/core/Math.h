@@ -3,6 +3,7 @@
 // a zero vector normalises to zero, the sign of zero is +1 and rounding sends halves to the
 // even neighbour. Keep gameplay maths in these helpers so that the rules hold everywhere.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -13,6 +14,13 @@ namespace db {
 inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
+
+// Bit for bit: a value kept to skip work counts as unchanged only where every result from
+// it would be too (0 and -0 compare equal, but are not the same input).
+inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 
 inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 inline int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
