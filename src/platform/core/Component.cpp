@@ -7,19 +7,19 @@ namespace db {
 
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled && !destroyed && owner && owner->ActiveInHierarchy();
+    return enabled && !Is(kDestroyed) && owner && owner->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enable) {
     if (enabled == enable) return;
     enabled = enable;
     if (!owner || !owner->ActiveInHierarchy() || owner->GetScene().Building()) return;
-    if (enable && !enableDelivered) {
-        enableDelivered = true;
+    if (enable && !Is(kEnableDelivered)) {
+        Set(kEnableDelivered);
         OnEnable();
         owner->GetScene().ComponentEnabled(*this);
-    } else if (!enable && enableDelivered) {
-        enableDelivered = false;
+    } else if (!enable && Is(kEnableDelivered)) {
+        Clear(kEnableDelivered);
         owner->GetScene().ComponentDisabled();
         OnDisable();
     }
@@ -41,8 +41,8 @@ bool Component::IsRunning(RoutineHandle handle) const {
 
 void Component::Fields(FieldVisitor&) {}
 
-void Component::FixedUpdate() { noFixedUpdate = true; }
-void Component::Update() { noUpdate = true; }
-void Component::LateUpdate() { noLateUpdate = true; }
+void Component::FixedUpdate() { Set(kNoFixedUpdate); }
+void Component::Update() { Set(kNoUpdate); }
+void Component::LateUpdate() { Set(kNoLateUpdate); }
 
 } // namespace db

@@ -32,7 +32,7 @@ public:
     bool Enabled() const { return enabled; }
     void SetEnabled(bool enable);
     bool IsActiveAndEnabled() const;
-    bool Started() const { return started; }
+    bool Started() const { return Is(kStarted); }
     // The name under which the type is registered, for data files and messages.
     std::string_view TypeName() const;
     // A small number for the component's dynamic type, the same for every component of it.
@@ -86,15 +86,23 @@ private:
     bool enabled = true;
     bool prepared = false;
     bool awoken = false;
-    bool enableDelivered = false; // OnEnable called without its OnDisable yet
-    bool started = false;
     bool queuedForStart = false;
     std::uint8_t listedIn = 0; // bits: the scene's passes that list it (left lazily on disabling)
-    // The frame callbacks the class leaves to the default, found on their first call.
-    bool noFixedUpdate = false;
-    bool noUpdate = false;
-    bool noLateUpdate = false;
-    bool destroyed = false;
+    // The state a frame pass tests of every component it lists, kept in one byte so that
+    // the pass tests it all with a single load and mask.
+    enum StateFlag : std::uint8_t {
+        kEnableDelivered = 1u << 0, // OnEnable called without its OnDisable yet
+        kStarted = 1u << 1,
+        kDestroyed = 1u << 2,
+        // The frame callbacks the class leaves to the default, found on their first call.
+        kNoFixedUpdate = 1u << 3,
+        kNoUpdate = 1u << 4,
+        kNoLateUpdate = 1u << 5,
+    };
+    bool Is(StateFlag flag) const { return (state & flag) != 0; }
+    void Set(StateFlag flag) { state = static_cast<std::uint8_t>(state | flag); }
+    void Clear(StateFlag flag) { state = static_cast<std::uint8_t>(state & ~flag); }
+    std::uint8_t state = 0;
 };
 
 } // namespace db

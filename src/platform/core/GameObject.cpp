@@ -71,14 +71,14 @@ void GameObject::DeliverActivation(bool nowActive) {
                 c->awoken = true;
                 c->Awake();
             }
-            if (activeInHierarchy && c->enabled && !c->enableDelivered && !c->destroyed) {
-                c->enableDelivered = true;
+            if (activeInHierarchy && c->enabled && !c->Is(Component::kEnableDelivered) && !c->Is(Component::kDestroyed)) {
+                c->Set(Component::kEnableDelivered);
                 c->OnEnable();
                 scene.ComponentEnabled(*c);
             }
         } else {
-            if (c->enableDelivered) {
-                c->enableDelivered = false;
+            if (c->Is(Component::kEnableDelivered)) {
+                c->Clear(Component::kEnableDelivered);
                 scene.ComponentDisabled();
                 c->OnDisable();
             }
@@ -96,8 +96,8 @@ Component& GameObject::Adopt(std::unique_ptr<Component> c) {
         ref.EnsurePrepared();
         ref.awoken = true;
         ref.Awake();
-        if (activeInHierarchy && ref.enabled && !ref.enableDelivered) {
-            ref.enableDelivered = true;
+        if (activeInHierarchy && ref.enabled && !ref.Is(Component::kEnableDelivered)) {
+            ref.Set(Component::kEnableDelivered);
             ref.OnEnable();
             scene.ComponentEnabled(ref);
         }
@@ -108,7 +108,7 @@ Component& GameObject::Adopt(std::unique_ptr<Component> c) {
 void GameObject::SendMessageUpwards(std::string_view message) const {
     for (const GameObject* o = this; o; o = o->Parent())
         for (const auto& c : o->components)
-            if (o->activeInHierarchy && !c->destroyed) c->ReceiveMessage(message);
+            if (o->activeInHierarchy && !c->Is(Component::kDestroyed)) c->ReceiveMessage(message);
 }
 
 } // namespace db

@@ -129,19 +129,10 @@ void Scene::RegisterComponent(Component& c) {
     components.push_back(&c);
 }
 
-bool Scene::Skips(const Component& c, int pass) {
-    switch (pass) {
-    case kFixedPass: return c.noFixedUpdate;
-    case kUpdatePass: return c.noUpdate;
-    case kLatePass: return c.noLateUpdate;
-    default: return false;
-    }
-}
-
 void Scene::ComponentEnabled(Component& c) {
     for (int pass = 0; pass < kPassCount; ++pass) {
         const auto bit = static_cast<std::uint8_t>(1u << pass);
-        if ((c.listedIn & bit) || Skips(c, pass)) continue;
+        if ((c.listedIn & bit) || (c.state & SkipFlag(pass))) continue;
         c.listedIn |= bit;
         std::vector<Enabled>& list = enabledComponents[static_cast<size_t>(pass)];
         list.insert(AfterOrder(list, c.order), Enabled{c.order, &c});
@@ -157,7 +148,7 @@ void Scene::PruneEnabled() {
         const auto bit = static_cast<std::uint8_t>(1u << pass);
         auto gone = [pass, bit](const Enabled& e) {
             if (!e.component) return true;
-            if (e.component->enableDelivered && !e.component->destroyed && !Skips(*e.component, pass)) return false;
+            if (Listable(*e.component, pass)) return false;
             e.component->listedIn &= static_cast<std::uint8_t>(~bit);
             return true;
         };
@@ -167,7 +158,7 @@ void Scene::PruneEnabled() {
 }
 
 void Scene::QueueStart(Component& c) {
-    if (c.started || c.queuedForStart) return;
+    if (c.Is(Component::kStarted) || c.queuedForStart) return;
     c.queuedForStart = true;
     startQueue.push_back(&c);
 }
@@ -178,8 +169,8 @@ void Scene::RunPendingStarts() {
         Component* c = startQueue[i];
         if (!c) continue;
         c->queuedForStart = false;
-        if (c->destroyed || c->started || !c->IsActiveAndEnabled()) continue;
-        c->started = true;
+        if (c->Is(Component::kDestroyed) || c->Is(Component::kStarted) || !c->IsActiveAndEnabled()) continue;
+        c->Set(Component::kStarted);
         c->Start();
     }
     startQueue.clear();
@@ -199,10 +190,10 @@ template <class F> void Scene::ForEachComponent(int pass, F&& f) {
         const Enabled e = entries[i];
         if (e.order >= limit) break;
         Component* c = e.component;
-        if (c && c->started && !c->destroyed && c->enableDelivered && !Skips(*c, pass)) {
+        if (c && Runs(*c, pass)) {
             const std::uint64_t version = enabledVersion;
             f(*c);
-            if (Skips(*c, pass)) enabledNeedsPruning = true; // it kept the default: drop it
+            if (c->state & SkipFlag(pass)) enabledNeedsPruning = true; // it kept the default: drop it
             if (version != enabledVersion) {
                 entries = list.data();
                 count = list.size();
@@ -253,7 +244,7 @@ void Scene::SweepDestroyed() {
         for (GameObject* o : doomed)
             for (auto& c : o->components) {
                 routines.StopAll(c.get());
-                c->destroyed = true;
+                c->Set(Component::kDestroyed);
                 if (c->awoken) c->OnDestroy();
                 componentsDirty = true;
             }

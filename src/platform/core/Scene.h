@@ -105,7 +105,26 @@ private:
     void MarkDestroyed(GameObject& object);
     // The frame's passes; each has its own list of enabled components that take part in it.
     enum Pass { kAllPass, kFixedPass, kUpdatePass, kLatePass, kPassCount };
-    static bool Skips(const Component& c, int pass);
+    // The state bit that says the component's class keeps the pass's default callback.
+    static constexpr std::uint8_t SkipFlag(int pass) {
+        switch (pass) {
+        case kFixedPass: return Component::kNoFixedUpdate;
+        case kUpdatePass: return Component::kNoUpdate;
+        case kLatePass: return Component::kNoLateUpdate;
+        default: return 0;
+        }
+    }
+    // The pass's list keeps the component: OnEnable delivered, not destroyed, and its class
+    // overrides the pass's callback.
+    static bool Listable(const Component& c, int pass) {
+        return (c.state & (Component::kEnableDelivered | Component::kDestroyed | SkipFlag(pass))) ==
+               Component::kEnableDelivered;
+    }
+    // A listed component is called once it has also started.
+    static bool Runs(const Component& c, int pass) {
+        constexpr std::uint8_t wanted = Component::kEnableDelivered | Component::kStarted;
+        return (c.state & (wanted | Component::kDestroyed | SkipFlag(pass))) == wanted;
+    }
     template <class F> void ForEachComponent(int pass, F&& f);
 
     Time time;
