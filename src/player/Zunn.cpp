@@ -91,7 +91,11 @@ void Zunn::Awake() {
     rb = GetComponent<db::Rigidbody2D>();
     sprite = GetComponent<db::SpriteRenderer>();
     if (introPos) originalIntroPos = introPos->Position();
-    if (anim) anim->Play("SitIdle");
+    if (anim) {
+        anim->Play("SitIdle");
+        directionXParameter = anim->ParameterIndex("Direction X");
+        directionYParameter = anim->ParameterIndex("Direction Y");
+    }
 }
 
 void Zunn::OnDestroy() {

@@ -190,6 +190,10 @@ private:
     float OxygenFraction() const;
     float Dt() const;
     float Now() const;
+
+    // The animator's facing parameters, set every frame by place.
+    int directionXParameter = -1;
+    int directionYParameter = -1;
 };
 
 } // namespace deepbreath

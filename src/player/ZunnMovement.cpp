@@ -53,8 +53,8 @@ void Zunn::UpdateFacing() {
         direction = db::Lerp(direction, wanted, (oxygen <= 0.0f ? 3.0f : 20.0f) * Dt());
     GetTransform().SetUp(glm::vec3(direction, 0.0f));
     if (anim) {
-        anim->SetFloat("Direction X", direction.x);
-        anim->SetFloat("Direction Y", direction.y);
+        anim->SetFloatAt(directionXParameter, direction.x);
+        anim->SetFloatAt(directionYParameter, direction.y);
         anim->speed = 1.0f;
     }
     if (sprite) {

@@ -66,6 +66,15 @@ float Animator::GetFloat(std::string_view name) const {
     return i >= 0 ? values[std::size_t(i)] : 0.0f;
 }
 
+int Animator::ParameterIndex(std::string_view name) const {
+    const AnimatorController* c = controller.Get();
+    return c ? c->ParameterIndex(name) : -1;
+}
+
+void Animator::SetFloatAt(int parameter, float value) {
+    if (parameter >= 0 && std::size_t(parameter) < values.size()) values[std::size_t(parameter)] = value;
+}
+
 void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
 void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
 

@@ -29,6 +29,11 @@ public:
     float GetFloat(std::string_view name) const;
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    // For a parameter set every frame: its place, looked up once (-1 if the controller does
+    // not declare it), then set by place without a search of the names. A place holds while
+    // the animator keeps its controller; setting at -1 does nothing, as an unknown name.
+    int ParameterIndex(std::string_view name) const;
+    void SetFloatAt(int parameter, float value);
 
     // Jumps to the state at once (normalizedTime: the fraction of its clip already played).
     void Play(std::string_view state, float normalizedTime = 0.0f);

@@ -137,6 +137,18 @@ TEST_F(AnimatorFixture, BoolAndFloatConditions) {
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.0f);
 }
 
+TEST_F(AnimatorFixture, AFloatSetByItsPlaceIsTheOneNamed) {
+    Use(kSwimmer);
+    const int speed = animator->ParameterIndex("Speed");
+    animator->SetFloatAt(speed, 4.0f);
+    Run(0.05f);
+    EXPECT_TRUE(animator->IsInState("Fast"));
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 4.0f);
+    EXPECT_EQ(animator->ParameterIndex("NoSuchThing"), -1);
+    animator->SetFloatAt(-1, 9.0f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 4.0f);
+}
+
 TEST_F(AnimatorFixture, SpeedScalesPlaybackAndUnknownParametersAreIgnored) {
     Use(kSwimmer);
     animator->speed = 0.5f;
