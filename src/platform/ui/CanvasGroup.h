@@ -3,6 +3,9 @@
 // everything below it (nested groups multiply); a non-interactable group disables the
 // selectables below it; a group that does not block raycasts lets the pointer through its
 // elements to whatever lies underneath.
+#include <span>
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace db {
@@ -26,6 +29,15 @@ public:
         bool blocksRaycasts = true;
     };
     static Effect EffectOn(const GameObject& object);
+    // The same in two steps, for code that asks every frame while the hierarchy stays put:
+    // the enabled groups on the object and all its parents, nearest first (those beyond an
+    // ignoreParentGroups too, since the flag may change), then the effect they give now.
+    static void GroupsOn(const GameObject& object, std::vector<const CanvasGroup*>& groups);
+    static Effect EffectOf(std::span<const CanvasGroup* const> groups);
+
+private:
+    // Adds this group's share to the effect; true when the groups above no longer count.
+    bool AddTo(Effect& e) const;
 };
 
 } // namespace db

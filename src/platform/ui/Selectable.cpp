@@ -7,6 +7,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiChanges.h"
 
 namespace db {
 
@@ -95,8 +96,18 @@ void Selectable::OnDisable() {
     RefreshLook();
 }
 
-bool Selectable::IsInteractable() const {
-    return interactable && CanvasGroup::EffectOn(GetGameObject()).interactable;
+bool Selectable::IsInteractable() const { return interactable && GroupsAllowInteraction(); }
+
+bool Selectable::GroupsAllowInteraction() const {
+    const std::uint64_t marks = UiChanges::Marks();
+    const std::uint64_t chain = GetTransform().ChainStamp();
+    if (!groupsKnown || marks != groupsMarks || chain != groupsChain) {
+        CanvasGroup::GroupsOn(GetGameObject(), groups);
+        groupsKnown = true;
+        groupsMarks = marks;
+        groupsChain = chain;
+    }
+    return CanvasGroup::EffectOf(groups).interactable;
 }
 
 bool Selectable::IsSelected() const { return hasSelection; }

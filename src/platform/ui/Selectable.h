@@ -5,6 +5,7 @@
 // automatically from the screen positions of the other interactable selectables, or from
 // explicit links. A selectable is interactable when its flag is set and no canvas group
 // above it says otherwise.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -15,6 +16,7 @@
 
 namespace db {
 
+class CanvasGroup;
 class Graphic;
 
 struct ColorBlock {
@@ -108,6 +110,15 @@ private:
     bool hovered = false;
     bool pressed = false;
     bool hasSelection = false; // between OnSelect and OnDeselect
+
+    // Whether the canvas groups above let this be used. The groups themselves are looked up
+    // again only when the interface was marked (a group enabled, disabled, added or removed)
+    // or this object's place in the hierarchy changed; their fields are read every time.
+    bool GroupsAllowInteraction() const;
+    mutable std::vector<const CanvasGroup*> groups;
+    mutable bool groupsKnown = false;
+    mutable std::uint64_t groupsMarks = 0; // UiChanges::Marks() when they were looked up
+    mutable std::uint64_t groupsChain = 0; // the transform's ChainStamp() then
 };
 
 } // namespace db

@@ -33,6 +33,8 @@ Stamp Now() {
     return s;
 }
 
+std::uint64_t Marks() { return marks; }
+
 void Mark() { ++marks; }
 
 void Shown(const RectTransform& element) {

@@ -29,6 +29,8 @@ struct Stamp {
 
 // The interface as it stands: an unchanged stamp means an unchanged hit test.
 Stamp Now();
+// The marks alone (elements and canvas groups shown or hidden, and Mark calls): cheap to read.
+std::uint64_t Marks();
 void Mark();
 // Element rectangles call these as they are enabled and disabled.
 void Shown(const RectTransform& element);

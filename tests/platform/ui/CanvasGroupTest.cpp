@@ -72,5 +72,33 @@ TEST(CanvasGroup, NonInteractableGroupDisablesItsButtons) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A button keeps the groups above it between frames: each way of putting a group over it or
+// taking one away must still reach its look.
+TEST(CanvasGroup, ButtonFollowsGroupsAddedRemovedAndReparented) {
+    UiScene ui;
+    GameObject& panel = ui.Element("panel", {0, 0}, {720, 1280});
+    GameObject& other = ui.Element("other", {0, 0}, {720, 1280});
+    Button& button = ui.AddButton("button", {0, 0}, {200, 80}, &panel);
+    const Graphic& look = *button.GetComponent<Graphic>();
+    ui.Frame();
+    EXPECT_TRUE(button.IsInteractable());
+
+    auto& group = panel.AddComponent<CanvasGroup>();
+    group.interactable = false;
+    ui.Frame();
+    EXPECT_EQ(look.Tint(), button.colors.disabledColor);
+
+    group.SetEnabled(false);
+    ui.Frame();
+    EXPECT_NE(look.Tint(), button.colors.disabledColor);
+
+    other.AddComponent<CanvasGroup>().interactable = false;
+    ui.Frame();
+    EXPECT_TRUE(button.IsInteractable());
+    button.GetGameObject().SetParent(&other);
+    ui.Frame();
+    EXPECT_EQ(look.Tint(), button.colors.disabledColor);
+}
+
 } // namespace
 } // namespace db::test
