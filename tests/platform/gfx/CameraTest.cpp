@@ -45,6 +45,28 @@ TEST_F(CameraTest, ViewportCornersAndCentre) {
     }
 }
 
+// The camera keeps what it needs of its placement between conversions: turning or moving it
+// afterwards must still show.
+TEST_F(CameraTest, ConversionsFollowTheCameraTurnedOrMovedAfterwards) {
+    const float w = 8.0f * 720.0f / 1280.0f;
+    const glm::vec3 above{2.0f, -6.0f, 0.0f};
+    glm::vec3 v = cam->WorldToViewportPoint(above);
+    EXPECT_NEAR(v.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(v.y, 0.75f, 1e-5f);
+
+    // A quarter turn to the left puts what is above the camera on its right.
+    cam->GetTransform().SetEulerAngles({0.0f, 0.0f, 90.0f});
+    v = cam->WorldToViewportPoint(above);
+    EXPECT_NEAR(v.x, 0.5f + 4.0f / (2.0f * w), 1e-5f);
+    EXPECT_NEAR(v.y, 0.5f, 1e-5f);
+
+    cam->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    cam->GetTransform().SetPosition({2.0f, -2.0f, -10.0f});
+    v = cam->WorldToViewportPoint(above);
+    EXPECT_NEAR(v.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(v.y, 0.25f, 1e-5f);
+}
+
 TEST_F(CameraTest, ScreenPixelsHaveTheirOriginBottomLeft) {
     glm::vec3 s = cam->WorldToScreenPoint({2.0f, -18.0f, 0.0f});
     EXPECT_NEAR(s.x, 360.0f, 1e-3f);
