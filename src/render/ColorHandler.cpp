@@ -122,7 +122,11 @@ void ColorHandler::Update() {
         if (!m) continue;
         db::Color c{fogColor.r, fogColor.g, fogColor.b, a};
         if (m == s.appliedTo && c.ToVec4() == s.applied) continue;
-        m->SetColor("_OverlayColor", c);
+        if (s.placeOf != m->Id()) {
+            s.place = m->PropertyPlace("_OverlayColor", db::Material::PropertyType::Vector);
+            s.placeOf = m->Id();
+        }
+        m->SetVectorAt(s.place, c.ToVec4());
         s.appliedTo = m;
         s.applied = c.ToVec4();
     }

@@ -3,6 +3,7 @@
 // camera's depth, uses the result as the clear colour, and hands it with a depth-dependent
 // opacity to the overlay materials ("_OverlayColor"). Also holds the global brightness
 // that the player sets on the brightness screen ("_GlobalBrightness").
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -24,6 +25,9 @@ public:
         // What Update last gave the material, so an unchanged colour is not set again.
         const db::Material* appliedTo = nullptr;
         glm::vec4 applied{0.0f};
+        // Where the overlay colour sits in the material's properties, found once per material.
+        std::uint64_t placeOf = 0; // the material's id then; ids start at 1
+        size_t place = 0;
         void Fields(db::FieldVisitor& v);
     };
 

@@ -121,5 +121,27 @@ TEST(ColorHandlerSkipping, MaterialsJoiningLaterGetTheCurrentValues) {
     EXPECT_NEAR(first.GetColor("_OverlayColor").a, 0.4f * 0.5f, 1e-5f) << "the view sank";
 }
 
+// The overlay colour's place is kept per material: a setting given another material, whose
+// properties lie elsewhere, must colour that one's overlay and leave its other properties be.
+TEST(ColorHandlerSkipping, OverlayGivenAnotherMaterialColoursThatOne) {
+    test::RenderScene world;
+    ColorHandler& colors = world.scene.CreateObject("Colors").AddComponent<ColorHandler>();
+    colors.backgroundColorTop = {1, 1, 1, 1};
+    colors.backgroundColorBottom = {1, 1, 1, 1};
+    db::Material& first = db::Materials::Add(db::Material("swap-first", "sprite"));
+    db::Material& other = db::Materials::Add(db::Material("swap-other", "sprite"));
+    other.SetFloat("_Before", 2.0f);
+    colors.AddToFogColorOverlay(&first);
+    world.Frames(1);
+    colors.SetBrightness(0.6f);
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(first.GetColor("_OverlayColor").r, 0.6f);
+
+    colors.fogColorOverlay[0].material = db::AssetRef<db::Material>(&other);
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(other.GetColor("_OverlayColor").r, 0.6f);
+    EXPECT_FLOAT_EQ(other.GetFloat("_Before"), 2.0f);
+}
+
 } // namespace
 } // namespace deepbreath

@@ -80,6 +80,11 @@ void Material::SetFloatAt(size_t place, float value) {
     properties[place].value = glm::vec4(value, 0, 0, 0);
 }
 
+void Material::SetVectorAt(size_t place, const glm::vec4& value) {
+    ++version;
+    properties[place].value = value;
+}
+
 void Material::SetVectorArrayAt(size_t place, std::span<const glm::vec4> values) {
     ++version;
     properties[place].array.assign(values.begin(), values.end());

@@ -53,6 +53,7 @@ public:
     // yet. Places never move, so what sets the same properties every frame finds them once.
     size_t PropertyPlace(std::string_view property, PropertyType type);
     void SetFloatAt(size_t place, float value);
+    void SetVectorAt(size_t place, const glm::vec4& value);
     void SetVectorArrayAt(size_t place, std::span<const glm::vec4> values);
     // 0, black or (0,0,0,0), empty when the property is not set.
     float GetFloat(std::string_view property) const;
