@@ -99,7 +99,11 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     glm::vec3 q = parent ? parent->InverseTransformPoint(p) : p;
-    return (glm::inverse(localRotation) * (q - localPosition)) / localScale;
+    if (inverseRotationAt != changedAt) {
+        inverseRotation = glm::inverse(localRotation);
+        inverseRotationAt = changedAt;
+    }
+    return (inverseRotation * (q - localPosition)) / localScale;
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }

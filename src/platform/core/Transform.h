@@ -126,6 +126,11 @@ private:
     mutable glm::mat4 world{1.0f};
     mutable std::uint64_t positionAt = 0; // likewise for `position`
     mutable glm::vec3 position{0.0f};
+    // The local rotation's inverse, kept since the change stamped `inverseRotationAt`: points
+    // are brought into a transform's space many times a frame (the camera's among them),
+    // while it turns at most once.
+    mutable std::uint64_t inverseRotationAt = 0;
+    mutable glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::vector<Transform*> children;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -43,18 +43,8 @@ glm::ivec2 Camera::RenderSize() { return renderSize; }
 glm::vec2 Camera::PixelSize() const { return glm::vec2(renderSize); }
 glm::vec2 Camera::HalfExtents() const { return {orthographicSize * Aspect(), orthographicSize}; }
 
-glm::vec3 Camera::ToLocal(const glm::vec3& world) const {
-    const Transform& t = GetTransform();
-    if (t.Parent()) return t.InverseTransformPoint(world);
-    if (inverseRotationAt != t.ChangeStamp()) {
-        inverseRotation = glm::inverse(t.LocalRotation());
-        inverseRotationAt = t.ChangeStamp();
-    }
-    return (inverseRotation * (world - t.LocalPosition())) / t.LocalScale();
-}
-
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    glm::vec3 local = ToLocal(world);
+    glm::vec3 local = GetTransform().InverseTransformPoint(world);
     glm::vec2 half = HalfExtents();
     return {local.x / (2.0f * half.x) + 0.5f, local.y / (2.0f * half.y) + 0.5f, local.z};
 }

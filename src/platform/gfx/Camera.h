@@ -5,10 +5,7 @@
 // viewport (0..1, origin bottom-left) and screen pixels (origin bottom-left) need no GL, so
 // game code and tests use them headless. Camera::Main() is the enabled camera tagged
 // "MainCamera", or failing that the first enabled camera.
-#include <cstdint>
-
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -54,15 +51,6 @@ public:
     ~Camera() override;
 
 private:
-    // The world point in the camera's own space, as its transform's InverseTransformPoint
-    // gives it.
-    glm::vec3 ToLocal(const glm::vec3& world) const;
-
-    // The inverse of an unparented camera's rotation, kept while its transform is unchanged:
-    // points are converted many times a frame, the camera moves at most once.
-    mutable glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable std::uint64_t inverseRotationAt = 0; // the transform's ChangeStamp() then; 0: never
-
     struct MainCache {
         bool valid;
         unsigned long tagChanges;
