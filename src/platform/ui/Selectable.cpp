@@ -65,6 +65,9 @@ Selectable::Selectable() {
     // opening in play (its buttons enabled at once) does not grow it.
     std::vector<Selectable*>& live = Live();
     if (live.capacity() < ++Made()) live.reserve(2 * Made());
+    // Likewise the groups above it, looked up as it first shows: interfaces nest a few.
+    constexpr std::size_t kUsualGroups = 4;
+    groups.reserve(kUsualGroups);
 }
 
 Selectable::~Selectable() {
