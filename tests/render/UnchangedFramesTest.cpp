@@ -85,11 +85,17 @@ TEST(BackgroundLayerResting, FollowsTheViewAndEveryParentMove) {
     EXPECT_NEAR(at().z, -3.0f, 1e-4f) << "moved away by something else";
 }
 
-TEST(ColorHandlerSkipping, MaterialsJoiningLaterGetTheCurrentValues) {
-    test::RenderScene world;
+// A colour handler whose background is white, so that the brightness alone sets the colours.
+ColorHandler& WhiteColorHandler(test::RenderScene& world) {
     ColorHandler& colors = world.scene.CreateObject("Colors").AddComponent<ColorHandler>();
     colors.backgroundColorTop = {1, 1, 1, 1};
     colors.backgroundColorBottom = {1, 1, 1, 1};
+    return colors;
+}
+
+TEST(ColorHandlerSkipping, MaterialsJoiningLaterGetTheCurrentValues) {
+    test::RenderScene world;
+    ColorHandler& colors = WhiteColorHandler(world);
     db::Material& first = db::Materials::Add(db::Material("skip-first", "sprite"));
     db::Material& later = db::Materials::Add(db::Material("skip-later", "sprite"));
     colors.AddMaterialToBrightnessControl(&first);
@@ -125,9 +131,7 @@ TEST(ColorHandlerSkipping, MaterialsJoiningLaterGetTheCurrentValues) {
 // properties lie elsewhere, must colour that one's overlay and leave its other properties be.
 TEST(ColorHandlerSkipping, OverlayGivenAnotherMaterialColoursThatOne) {
     test::RenderScene world;
-    ColorHandler& colors = world.scene.CreateObject("Colors").AddComponent<ColorHandler>();
-    colors.backgroundColorTop = {1, 1, 1, 1};
-    colors.backgroundColorBottom = {1, 1, 1, 1};
+    ColorHandler& colors = WhiteColorHandler(world);
     db::Material& first = db::Materials::Add(db::Material("swap-first", "sprite"));
     db::Material& other = db::Materials::Add(db::Material("swap-other", "sprite"));
     other.SetFloat("_Before", 2.0f);
