@@ -3,9 +3,9 @@
 // a zero vector normalises to zero, the sign of zero is +1 and rounding sends halves to the
 // even neighbour. Keep gameplay maths in these helpers so that the rules hold everywhere.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,7 +17,13 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 
 // Bit for bit: a value kept to skip work counts as unchanged only where every result from
 // it would be too (0 and -0 compare equal, but are not the same input).
-inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+// (By memcpy: the browser build's standard library has no std::bit_cast.)
+inline bool SameBits(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 inline bool SameBits(const glm::vec3& a, const glm::vec3& b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
