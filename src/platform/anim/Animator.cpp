@@ -55,10 +55,7 @@ bool Animator::GetBool(std::string_view name) const {
     return i >= 0 && values[std::size_t(i)] != 0.0f;
 }
 
-void Animator::SetFloat(std::string_view name, float value) {
-    if (const AnimatorController* c = controller.Get())
-        if (int i = c->ParameterIndex(name); i >= 0) values[std::size_t(i)] = value;
-}
+void Animator::SetFloat(std::string_view name, float value) { SetFloatAt(ParameterIndex(name), value); }
 
 float Animator::GetFloat(std::string_view name) const {
     const AnimatorController* c = controller.Get();

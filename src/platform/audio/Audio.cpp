@@ -13,6 +13,7 @@ namespace db {
 namespace {
 AudioSystem* current = nullptr;
 std::array<float, 2> busVolumes{1.0f, 1.0f};
+std::uint64_t busVolumeChanges = 0;
 } // namespace
 
 void Audio::SetCurrent(AudioSystem* system) { current = system; }
@@ -28,9 +29,11 @@ void Audio::SetParameter(std::string_view name, float value, const GameObject* o
 
 void Audio::SetBusVolume(AudioBus bus, float volume) {
     busVolumes[static_cast<size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+    ++busVolumeChanges;
 }
 
 float Audio::BusVolume(AudioBus bus) { return busVolumes[static_cast<size_t>(bus)]; }
+std::uint64_t Audio::BusVolumeChanges() { return busVolumeChanges; }
 
 void Audio::LoadBank(std::string_view name) {
     if (!current) return;

@@ -3,6 +3,7 @@
 // (for everyone, or for one object's voices) and load a bank of events. Calls go to the
 // audio system that runs the current scene; with none running they do nothing, so game
 // code and tests never need to check. Unknown names are logged once and ignored.
+#include <cstdint>
 #include <string_view>
 
 namespace db {
@@ -25,6 +26,8 @@ public:
     // frame on. Kept here, not in a system, so it holds for every scene; 1 until set.
     static void SetBusVolume(AudioBus bus, float volume);
     static float BusVolume(AudioBus bus);
+    // Counts SetBusVolume calls, so that the voices' targets are worked out again after one.
+    static std::uint64_t BusVolumeChanges();
     // Loads assets/audio/<name>.json into the running system; a bad bank is logged.
     static void LoadBank(std::string_view name);
 

@@ -18,8 +18,6 @@ constexpr float kStealFade = 0.02f;
 
 bool SameObject(ObjectId a, ObjectId b) { return a == b; }
 
-constexpr AudioBus kBuses[] = {AudioBus::Effects, AudioBus::Ambience};
-
 bool ValidBankName(const std::string& name) {
     if (name.empty()) return false;
     for (char c : name)
@@ -279,10 +277,8 @@ void AudioSystem::EndFrame(Scene& scene) {
                                               return true;
                                           }),
                            objectValues.end());
-        for (AudioBus bus : kBuses) {
-            float& seen = busVolumesSeen[static_cast<std::size_t>(bus)];
-            if (SameBits(seen, Audio::BusVolume(bus))) continue;
-            seen = Audio::BusVolume(bus);
+        if (busVolumeChangesSeen != Audio::BusVolumeChanges()) {
+            busVolumeChangesSeen = Audio::BusVolumeChanges();
             busesChangedAt = ++valueChanges;
         }
         for (Voice& v : mixer.VoicesInUse()) {

@@ -6,7 +6,6 @@
 // parameters; with the null output the mixer then advances by exactly the frame time, so a
 // headless run makes the same audio every time, and a tap (or --audio-out) can take it.
 // While it lives it is the system that the static Audio calls reach.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -122,7 +121,7 @@ private:
     // stayed as they were keep their targets: most voices hear parameters that rest most frames.
     std::uint64_t valueChanges = 0;
     std::uint64_t busesChangedAt = 0;
-    std::array<float, 2> busVolumesSeen{};
+    std::uint64_t busVolumeChangesSeen = 0; // Audio::BusVolumeChanges() at the last frame's end
     double clock = 0.0;
     double pendingFrames = 0.0;
 };

@@ -104,9 +104,8 @@ bool Selectable::IsInteractable() const { return interactable && GroupsAllowInte
 bool Selectable::GroupsAllowInteraction() const {
     const std::uint64_t marks = UiChanges::Marks();
     const std::uint64_t chain = GetTransform().ChainStamp();
-    if (!groupsKnown || marks != groupsMarks || chain != groupsChain) {
+    if (marks != groupsMarks || chain != groupsChain) {
         CanvasGroup::GroupsOn(GetGameObject(), groups);
-        groupsKnown = true;
         groupsMarks = marks;
         groupsChain = chain;
     }

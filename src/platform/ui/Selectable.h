@@ -116,9 +116,8 @@ private:
     // or this object's place in the hierarchy changed; their fields are read every time.
     bool GroupsAllowInteraction() const;
     mutable std::vector<const CanvasGroup*> groups;
-    mutable bool groupsKnown = false;
     mutable std::uint64_t groupsMarks = 0; // UiChanges::Marks() when they were looked up
-    mutable std::uint64_t groupsChain = 0; // the transform's ChainStamp() then
+    mutable std::uint64_t groupsChain = 0; // the transform's ChainStamp() then; 0: never (no stamp is 0)
 };
 
 } // namespace db
