@@ -24,10 +24,9 @@ void AnchorToScreenEdge::Update() {
     // stay as they were, it is where it was put, and the trip up the parent chain and back
     // would only cost time.
     db::Transform& t = GetTransform();
-    if (placed && x == placedX && t.UnchangedSince(placedStamp)) return;
+    if (x == placedX && t.UnchangedSince(placedStamp)) return;
     glm::vec3 p = t.Position();
     if (p.x != x) t.SetPosition({x, p.y, p.z});
-    placed = true;
     placedX = x;
     placedStamp = t.ChainStamp();
 }

@@ -43,9 +43,8 @@ void BackgroundLayer::Update() {
     // placed again, it would only have every sprite on it worked out anew. Compared bit for
     // bit, so that a zero's sign is put as given.
     db::Transform& t = GetTransform();
-    if (placed && db::SameBits(p, placedAt) && t.UnchangedSince(placedStamp)) return;
+    if (db::SameBits(p, placedAt) && t.UnchangedSince(placedStamp)) return;
     t.SetPosition(p);
-    placed = true;
     placedAt = p;
     placedStamp = t.ChainStamp();
 }

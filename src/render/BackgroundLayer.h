@@ -34,9 +34,8 @@ public:
 
 private:
     // Where it was last put, and the placement stamp of its chain just after.
-    bool placed = false;
     glm::vec3 placedAt{0.0f};
-    std::uint64_t placedStamp = 0;
+    std::uint64_t placedStamp = 0; // 0: never placed (no stamp is 0)
 };
 
 } // namespace deepbreath
