@@ -122,12 +122,23 @@ const Sprite* AnimationClip::FrameAt(float time) const {
 
 void AnimationClip::Evaluate(float time, ClipSample& out) const {
     out.sprite = FrameAt(time);
+    // Most clips are frames alone, timeless from their first reading on.
+    const bool same = out.readFrom == this;
+    if (same && out.timeless) return;
+    float t = 0.0f;
+    if (!curves.empty()) {
+        float length = Length();
+        t = loop && length > 0.0f ? LoopTime(std::max(time, 0.0f), length) : std::min(time, length);
+        if (same && SameBits(t, out.readAt)) return;
+    }
     out.values.resize(curves.size());
-    // Most clips are frames alone: the curves' time is worked out only for curves.
-    if (curves.empty()) return;
-    float length = Length();
-    float t = loop && length > 0.0f ? LoopTime(std::max(time, 0.0f), length) : std::min(time, length);
-    for (std::size_t i = 0; i < curves.size(); ++i) out.values[i] = curves[i].curve.Evaluate(t);
+    out.timeless = true;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        out.values[i] = curves[i].curve.Evaluate(t);
+        out.timeless = out.timeless && curves[i].curve.keys.size() <= 1;
+    }
+    out.readFrom = this;
+    out.readAt = t;
 }
 
 void AnimationClip::Apply(GameObject& root, const ClipSample& sample, float weight, SpriteRenderer* rootSprite) const {
@@ -164,6 +175,8 @@ void AnimationClip::Reserve(GameObject& root, ClipSample& sample) const {
 void AnimationClip::Sample(GameObject& root, float time) const {
     // Scratch kept between calls so that playback does not allocate.
     static thread_local ClipSample sample;
+    // Any clip may come here, one made anew where another was: nothing read before counts.
+    sample.readFrom = nullptr;
     Evaluate(time, sample);
     Apply(root, sample, 1.0f);
 }

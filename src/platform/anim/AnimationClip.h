@@ -12,6 +12,7 @@
 
 namespace db {
 
+class AnimationClip;
 class GameObject;
 class Sprite;
 class SpriteRenderer;
@@ -31,6 +32,12 @@ struct ClipCurve {
 struct ClipSample {
     const Sprite* sprite = nullptr;
     std::vector<float> values; // one per curve of the clip
+    // The clip and curve time `values` were read at, so that reading the same again (a clip
+    // held on its end, curves of one key) skips the curves; `timeless`: every curve has at
+    // most one key, so any time reads the same. nullptr: read nothing yet.
+    const AnimationClip* readFrom = nullptr;
+    float readAt = 0.0f;
+    bool timeless = false;
 };
 
 class AnimationClip {
@@ -51,7 +58,9 @@ public:
     // Sets the sprite and the curve values of the clip at `time` on `root` and its children.
     void Sample(GameObject& root, float time) const;
     // Reads the curves at `time`; `Apply` writes a sample, blending `weight` of it over
-    // what the object shows (1 writes it as it is).
+    // what the object shows (1 writes it as it is). The curves are read again only when
+    // `out` last held another clip or another curve time: a clip must not change while
+    // samples of it are kept.
     void Evaluate(float time, ClipSample& out) const;
     // `rootSprite`, when given, is the root's sprite renderer, found by a caller that applies
     // samples to the same root every frame (components stay on their object for life).

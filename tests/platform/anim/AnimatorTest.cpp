@@ -184,6 +184,16 @@ TEST_F(AnimatorFixture, PlayJumpsAndCrossFadeBlendsCurves) {
     EXPECT_GE(animator->NormalizedTime(), 1.0f);
 }
 
+TEST_F(AnimatorFixture, AClipHeldOnItsEndStillWritesItsPoseEachFrame) {
+    Use(R"({"states": [{"name": "Rise", "clip": "rise"}]})");
+    Run(1.5f);
+    object->GetTransform().SetLocalPosition(glm::vec3(0.0f, 3.0f, 0.0f));
+    sprite->color.a = 0.75f;
+    Run(0.05f);
+    EXPECT_EQ(object->GetTransform().LocalPosition().y, 10.0f);
+    EXPECT_EQ(sprite->color.a, 0.0f);
+}
+
 TEST_F(AnimatorFixture, CrossFadeInZeroSecondsSwitchesAtOnce) {
     Use(kSwimmer);
     animator->CrossFade("Stroke", 0.0f);
@@ -255,6 +265,34 @@ TEST(AnimationClipSampling, ALoopingClipLongPastItsLengthReadsItsCurvesWhereTheR
             expected.values = {wave.curves[0].curve.Evaluate(std::fmod(time, length))};
             EXPECT_EQ(sample.values, expected.values) << "length " << length << ", time " << time;
         }
+    }
+}
+
+TEST(AnimationClipSampling, ASampleKeptAcrossReadingsReadsWhatAFreshOneReads) {
+    // Readings in turn into one sample, as an animator makes them: the curves are read again
+    // for another clip or another curve time, and only clips of one-key curves are timeless.
+    Frames frames;
+    AnimationClip rise, fall, still, bob, flip = FrameClip("flip", frames, 4.0f, true);
+    rise.curves.push_back({"", ClipProperty::PositionY, Curve::Linear(0, 0, 1, 10)});
+    fall.curves.push_back({"", ClipProperty::PositionY, Curve::Linear(0, 10, 1, 0)});
+    rise.loop = fall.loop = false;
+    still.curves.push_back({"", ClipProperty::PositionY, Curve::Constant(2)});
+    bob.curves.push_back({"", ClipProperty::PositionY, Curve::Linear(0, 0, 1, 4)});
+    bob.curves.push_back({"", ClipProperty::ColorA, Curve::Constant(1)});
+    struct Reading { const AnimationClip* clip; float time; };
+    const Reading readings[] = {
+        {&rise, 0.5f}, {&rise, 2.0f}, {&rise, 3.0f}, // held on its end
+        {&fall, 3.0f},                               // the same curve time in another clip
+        {&fall, 0.25f}, {&still, 0.25f}, {&still, 0.75f}, {&bob, 0.25f}, {&bob, 0.75f},
+        {&rise, 0.5f}, {&flip, 0.5f}, {&rise, 0.5f}, // frames alone in between
+    };
+    ClipSample kept;
+    for (const Reading& r : readings) {
+        ClipSample fresh;
+        r.clip->Evaluate(r.time, fresh);
+        r.clip->Evaluate(r.time, kept);
+        EXPECT_EQ(kept.values, fresh.values) << (r.clip - &rise) << " at " << r.time;
+        EXPECT_EQ(kept.sprite, fresh.sprite) << (r.clip - &rise) << " at " << r.time;
     }
 }
 
