@@ -26,6 +26,7 @@ const glm::quat kRestRotation = db::RotationZ(90.0f);
 
 void Head::Awake() {
     anim = GetComponent<db::Animator>();
+    if (anim) drowningParameter = anim->ParameterIndex("Drowning");
     sprite = GetComponent<db::SpriteRenderer>();
 }
 
@@ -90,7 +91,7 @@ void Head::Update() {
 
 void Head::UpdateOnBody(Jelly& b, float dt) {
     db::Transform& t = GetTransform();
-    if (anim) anim->SetBool("Drowning", Drowning());
+    if (anim) anim->SetBoolAt(drowningParameter, Drowning());
     if (sprite) {
         if (b.IsDead())
             sprite->color = db::Lerp(sprite->color, b.headDeadColor, dt);

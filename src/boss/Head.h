@@ -76,6 +76,7 @@ private:
     bool channelingAir = false;
     float maxOxygen = 0.0f;
     db::Animator* anim = nullptr;
+    int drowningParameter = -1; // the animator's, set every frame by place
     db::SpriteRenderer* sprite = nullptr;
     bool poison = false;
     bool settled = true;

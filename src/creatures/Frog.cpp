@@ -62,7 +62,10 @@ void ReleaseCounters(DamageTrigger& cause) {
 
 } // namespace
 
-void Frog::Awake() { Enemy::Awake(); }
+void Frog::Awake() {
+    Enemy::Awake();
+    if (anim) onSurfaceParameter = anim->ParameterIndex("OnSurface");
+}
 
 void Frog::Fields(db::FieldVisitor& v) {
     Enemy::Fields(v);
@@ -107,7 +110,7 @@ void Frog::Fields(db::FieldVisitor& v) {
 
 void Frog::SetOnSurface(bool value) {
     onSurface = value;
-    if (anim) anim->SetBool("OnSurface", value);
+    if (anim) anim->SetBoolAt(onSurfaceParameter, value);
 }
 
 bool Frog::DamageRunning() const { return damageActive && IsRunning(currentDamage); }

@@ -106,6 +106,7 @@ private:
     float lastRing = 0.0f;
     float lastBump = 0.0f;
     bool onSurface = false;
+    int onSurfaceParameter = -1; // the animator's, set every frame by place
     bool targeting = false;
     glm::vec3 targetPos{0.0f};
     Jelly* dragger = nullptr;

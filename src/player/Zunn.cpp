@@ -95,6 +95,7 @@ void Zunn::Awake() {
         anim->Play("SitIdle");
         directionXParameter = anim->ParameterIndex("Direction X");
         directionYParameter = anim->ParameterIndex("Direction Y");
+        onSurfaceParameter = anim->ParameterIndex("OnSurface");
     }
 }
 

@@ -191,9 +191,10 @@ private:
     float Dt() const;
     float Now() const;
 
-    // The animator's facing parameters, set every frame by place.
+    // The animator's parameters set every frame, by place.
     int directionXParameter = -1;
     int directionYParameter = -1;
+    int onSurfaceParameter = -1;
 };
 
 } // namespace deepbreath

@@ -20,7 +20,7 @@ void Zunn::SetOnSurface(bool value) {
     bool completed = ProgressionHandler::instance && ProgressionHandler::instance->GameCompleted();
     if (completed && !onSurface && value) db::Audio::PostEvent(s_endBreath, &GetGameObject());
     onSurface = value;
-    if (anim) anim->SetBool("OnSurface", value);
+    if (anim) anim->SetBoolAt(onSurfaceParameter, value);
 }
 
 void Zunn::HandleSurface() {

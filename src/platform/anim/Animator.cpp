@@ -44,10 +44,7 @@ void Animator::Reset() {
     Enter(c->defaultState, 0.0f);
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-    if (const AnimatorController* c = controller.Get())
-        if (int i = c->ParameterIndex(name); i >= 0) values[std::size_t(i)] = value ? 1.0f : 0.0f;
-}
+void Animator::SetBool(std::string_view name, bool value) { SetBoolAt(ParameterIndex(name), value); }
 
 bool Animator::GetBool(std::string_view name) const {
     const AnimatorController* c = controller.Get();

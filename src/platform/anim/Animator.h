@@ -34,6 +34,7 @@ public:
     // the animator keeps its controller; setting at -1 does nothing, as an unknown name.
     int ParameterIndex(std::string_view name) const;
     void SetFloatAt(int parameter, float value);
+    void SetBoolAt(int parameter, bool value) { SetFloatAt(parameter, value ? 1.0f : 0.0f); }
 
     // Jumps to the state at once (normalizedTime: the fraction of its clip already played).
     void Play(std::string_view state, float normalizedTime = 0.0f);

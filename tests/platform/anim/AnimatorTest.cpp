@@ -137,7 +137,7 @@ TEST_F(AnimatorFixture, BoolAndFloatConditions) {
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.0f);
 }
 
-TEST_F(AnimatorFixture, AFloatSetByItsPlaceIsTheOneNamed) {
+TEST_F(AnimatorFixture, AParameterSetByItsPlaceIsTheOneNamed) {
     Use(kSwimmer);
     const int speed = animator->ParameterIndex("Speed");
     animator->SetFloatAt(speed, 4.0f);
@@ -146,7 +146,14 @@ TEST_F(AnimatorFixture, AFloatSetByItsPlaceIsTheOneNamed) {
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 4.0f);
     EXPECT_EQ(animator->ParameterIndex("NoSuchThing"), -1);
     animator->SetFloatAt(-1, 9.0f);
+    animator->SetBoolAt(-1, true);
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 4.0f);
+    const int inAir = animator->ParameterIndex("InAir");
+    animator->SetBoolAt(inAir, true);
+    Run(0.05f);
+    EXPECT_TRUE(animator->IsInState("Jump"));
+    animator->SetBoolAt(inAir, false);
+    EXPECT_FALSE(animator->GetBool("InAir"));
 }
 
 TEST_F(AnimatorFixture, SpeedScalesPlaybackAndUnknownParametersAreIgnored) {
