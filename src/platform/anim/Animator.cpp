@@ -4,6 +4,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/SpriteRenderer.h"
 
@@ -37,7 +38,7 @@ void Animator::SetController(const AnimatorController* c) {
 void Animator::Reset() {
     const AnimatorController* c = controller.Get();
     values.clear();
-    current = next = -1;
+    current = next = settled = -1;
     if (!c) return;
     values.reserve(c->parameters.size());
     for (const AnimatorParameter& p : c->parameters) values.push_back(p.defaultValue);
@@ -66,7 +67,11 @@ int Animator::ParameterIndex(std::string_view name) const {
 }
 
 void Animator::SetFloatAt(int parameter, float value) {
-    if (parameter >= 0 && std::size_t(parameter) < values.size()) values[std::size_t(parameter)] = value;
+    if (parameter < 0 || std::size_t(parameter) >= values.size()) return;
+    float& v = values[std::size_t(parameter)];
+    if (SameBits(v, value)) return;
+    v = value;
+    settled = -1;
 }
 
 void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
@@ -178,14 +183,18 @@ void Animator::Advance(float dt) {
             currentTime = nextTime;
             next = -1;
         }
-    } else {
+    } else if (current != settled) {
+        bool settles = true;
         for (int i : c->TransitionsFrom(current)) {
             const AnimatorTransition& t = c->transitions[std::size_t(i)];
+            if (t.hasExitTime) settles = false;
             if (!Passes(t, before)) continue;
+            settles = false;
             Consume(t);
             StartTransition(t.to, t.duration);
             break;
         }
+        settled = settles ? current : -1;
     }
     SampleNow();
 }

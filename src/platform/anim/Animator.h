@@ -74,6 +74,10 @@ private:
     float currentTime = 0.0f;
     int next = -1;
     float nextTime = 0.0f;
+    // The state whose transitions, none with an exit time, were all weighed and failed, with
+    // the parameters unchanged since (-1: none): they weigh nothing else, so they fail again
+    // and are not weighed until a parameter changes.
+    int settled = -1;
     float fadeDuration = 0.0f;
     float fadeElapsed = 0.0f;
     ClipSample fromSample, toSample;

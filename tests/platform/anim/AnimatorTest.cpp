@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "platform/anim/Animation.h"
@@ -154,6 +155,35 @@ TEST_F(AnimatorFixture, AParameterSetByItsPlaceIsTheOneNamed) {
     EXPECT_TRUE(animator->IsInState("Jump"));
     animator->SetBoolAt(inAir, false);
     EXPECT_FALSE(animator->GetBool("InAir"));
+}
+
+TEST_F(AnimatorFixture, AStateWhoseTransitionsFailedLeavesAsSoonAsAParameterLetsIt) {
+    // Each step first rests in its state long enough for its transitions to have failed
+    // frame after frame, then changes a parameter in one of the ways there are.
+    Use(kSwimmer);
+    const int speed = animator->ParameterIndex("Speed"), inAir = animator->ParameterIndex("InAir");
+    struct Step { std::function<void()> change; const char* state; };
+    const Step steps[] = {
+        {[&] { animator->SetFloat("Speed", 4.0f); }, "Fast"},
+        {[&] { animator->SetFloatAt(speed, 1.0f); }, "Idle"},
+        {[&] { animator->SetBool("InAir", true); }, "Jump"},
+        {[&] { animator->SetBoolAt(inAir, false); }, "Idle"},
+        {[&] { animator->SetTrigger("Boost"); }, "Stroke"},
+    };
+    for (const Step& s : steps) {
+        Run(0.6f);
+        s.change();
+        Run(0.05f);
+        EXPECT_EQ(animator->CurrentStateName(), s.state);
+    }
+    // A new controller starts over: its first state's transition passes on its defaults.
+    Run(0.6f);
+    ASSERT_TRUE(animator->IsInState("Idle"));
+    Use(R"({"parameters": {"Ready": {"type": "bool", "default": true}},
+            "states": [{"name": "Wait", "clip": "idle"}, {"name": "Go", "clip": "idle"}],
+            "transitions": [{"from": "Wait", "to": "Go", "conditions": [{"parameter": "Ready"}]}]})");
+    Run(0.05f);
+    EXPECT_TRUE(animator->IsInState("Go"));
 }
 
 TEST_F(AnimatorFixture, SpeedScalesPlaybackAndUnknownParametersAreIgnored) {
