@@ -123,8 +123,11 @@ const Sprite* AnimationClip::FrameAt(float time) const {
 void AnimationClip::Evaluate(float time, ClipSample& out) const {
     out.sprite = FrameAt(time);
     // Most clips are frames alone, timeless from their first reading on.
+    if (out.readFrom != this || !out.timeless) ReadCurves(time, out);
+}
+
+void AnimationClip::ReadCurves(float time, ClipSample& out) const {
     const bool same = out.readFrom == this;
-    if (same && out.timeless) return;
     float t = 0.0f;
     if (!curves.empty()) {
         float length = Length();
@@ -148,6 +151,10 @@ void AnimationClip::Apply(GameObject& root, const ClipSample& sample, float weig
         else if (GameObject* o = Target(root, spritePath))
             if (auto* r = o->GetComponent<SpriteRenderer>()) r->SetSprite(sample.sprite);
     }
+    if (!curves.empty()) WriteCurves(root, sample, weight, rootSprite);
+}
+
+void AnimationClip::WriteCurves(GameObject& root, const ClipSample& sample, float weight, SpriteRenderer* rootSprite) const {
     for (std::size_t i = 0; i < curves.size() && i < sample.values.size(); ++i) {
         const ClipCurve& curve = curves[i];
         GameObject* o = Target(root, curve.path);

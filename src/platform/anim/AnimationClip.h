@@ -68,6 +68,12 @@ public:
     // Gives `sample` room for the curves and the sprite renderer the frames go to on
     // `root` room for the longest frame name, so that playing the clip takes no heap.
     void Reserve(GameObject& root, ClipSample& sample) const;
+
+private:
+    // The parts of Evaluate and Apply for curves, apart so that the many clips of frames
+    // alone pay only for their frame.
+    void ReadCurves(float time, ClipSample& out) const;
+    void WriteCurves(GameObject& root, const ClipSample& sample, float weight, SpriteRenderer* rootSprite) const;
 };
 
 // The property's name in clip files: "localPosition.x", "localEulerAngles.z", "localScale.y",

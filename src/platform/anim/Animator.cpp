@@ -202,17 +202,22 @@ void Animator::Advance(float dt) {
 void Animator::SampleNow() {
     const AnimatorController* c = controller.Get();
     if (!c || current < 0) return;
-    const AnimationClip* from = c->states[std::size_t(current)].clip;
-    GameObject& root = GetGameObject();
-    if (next < 0) {
-        if (from) {
-            from->Evaluate(currentTime, fromSample);
-            from->Apply(root, fromSample, 1.0f, SpriteFor(*from));
-        }
+    if (next >= 0) {
+        SampleFade();
         return;
     }
-    // Cross-fade: the new state's curves weigh in more and more over the old one's.
+    if (const AnimationClip* from = c->states[std::size_t(current)].clip) {
+        from->Evaluate(currentTime, fromSample);
+        from->Apply(GetGameObject(), fromSample, 1.0f, SpriteFor(*from));
+    }
+}
+
+void Animator::SampleFade() {
+    // The new state's curves weigh in more and more over the old one's.
+    const AnimatorController* c = controller.Get();
+    const AnimationClip* from = c->states[std::size_t(current)].clip;
     const AnimationClip* to = c->states[std::size_t(next)].clip;
+    GameObject& root = GetGameObject();
     float w = fadeDuration > 0.0f ? std::min(fadeElapsed / fadeDuration, 1.0f) : 1.0f;
     if (from) {
         from->Evaluate(currentTime, fromSample);

@@ -67,6 +67,8 @@ private:
     void Consume(const AnimatorTransition& t);
     float StateLength(int state) const;
     void SampleNow();
+    // SampleNow's cross-fade, apart from the usual single state so that it stays small.
+    void SampleFade();
 
     AssetRef<AnimatorController> controller;
     std::vector<float> values;
