@@ -102,7 +102,15 @@ void JellyLeg::Update() {
         // Hang down and sway: up is world down leaning right and left.
         const glm::vec2 hang = glm::vec2(0.0f, -1.0f) + glm::vec2(1.0f, 0.0f) * 0.2f * std::sin(3.0f * (rand + now));
         const glm::quat wanted = db::RotationZ(std::atan2(-hang.x, hang.y) * db::kRad2Deg);
-        t.SetRotation(glm::slerp(t.Rotation(), wanted, db::Clamp01(frame)));
+        // A stuck leg hangs from a polyp's hierarchy: its rotation is read once, for the
+        // turn into world space and the one back (what Rotation and SetRotation each walk).
+        if (const db::Transform* parent = t.Parent()) {
+            const glm::quat parentRotation = parent->Rotation();
+            const glm::quat turned = glm::slerp(parentRotation * t.LocalRotation(), wanted, db::Clamp01(frame));
+            t.SetLocalRotation(glm::inverse(parentRotation) * turned);
+        } else {
+            t.SetRotation(glm::slerp(t.Rotation(), wanted, db::Clamp01(frame)));
+        }
         if (sr) sr->color = db::Lerp(sr->color, polypColor, frame);
         if (lightSource) {
             lightSource->intensity = db::Lerp(lightSource->intensity, 0.0f, frame);

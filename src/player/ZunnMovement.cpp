@@ -27,16 +27,18 @@ static bool GameIsCompleted() {
 }
 
 void Zunn::UpdateBreathAndWakes() {
-    if (airBubbles) {
-        float y = airBubbles->GetTransform().Position().y;
-        airBubbles->emission.enabled = y < Surface::WaterLevel() - 0.3f && oxygen > 0.0f;
-        airBubbles->startColor = BubbleGenerator::bubbleColor(bubbleRedness.Evaluate(OxygenFraction()));
-        airBubbles->emission.rateOverTime = introPanic ? introPanicBubbleEmission : emission.Evaluate(OxygenFraction());
+    // Each use of a reference looks its object up again: resolve each once.
+    if (db::ParticleSystem* bubbles = airBubbles.Get()) {
+        float y = bubbles->GetTransform().Position().y;
+        bubbles->emission.enabled = y < Surface::WaterLevel() - 0.3f && oxygen > 0.0f;
+        bubbles->startColor = BubbleGenerator::bubbleColor(bubbleRedness.Evaluate(OxygenFraction()));
+        bubbles->emission.rateOverTime = introPanic ? introPanicBubbleEmission : emission.Evaluate(OxygenFraction());
     }
     float speed = rb ? glm::length(rb->Velocity()) : 0.0f;
     // The ribbon's colour channels are raw values above 1 on purpose: it glows.
-    if (ribbonTrail) ribbonTrail->startColor = db::Color{0.0f, 211.0f / 255.0f, 1.0f, inAir ? 0.0f : speed / 256.0f};
-    if (trail) trail->startColor = db::Color{1.0f, 1.0f, 1.0f, inAir ? 0.0f : speed / 128.0f};
+    if (db::TrailRenderer* ribbon = ribbonTrail.Get())
+        ribbon->startColor = db::Color{0.0f, 211.0f / 255.0f, 1.0f, inAir ? 0.0f : speed / 256.0f};
+    if (db::ParticleSystem* wake = trail.Get()) wake->startColor = db::Color{1.0f, 1.0f, 1.0f, inAir ? 0.0f : speed / 128.0f};
 }
 
 void Zunn::UpdateFacing() {
