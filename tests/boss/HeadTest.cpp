@@ -29,6 +29,16 @@ TEST_P(HeadWarning, DrowningBelowTheWarningLevelOfItsKind) {
     EXPECT_EQ(head->Drowning(), GetParam().drowning);
 }
 
+TEST(Head, TheAnimatorDrownsAndRecoversWithTheHead) {
+    CreatureWorld w;
+    Head* head = Moose(w, false, {0.0f, 0.0f, 0.0f}).GetHead();
+    for (float air : {80.0f, 20.0f, 80.0f}) {
+        head->SetOxygen(air);
+        w.Step();
+        EXPECT_EQ(head->Anim()->GetBool("Drowning"), head->Drowning()) << air;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, HeadWarning,
                          ::testing::Values(WarningCase{false, 40.0f, false}, WarningCase{false, 39.9f, true},
                                            WarningCase{true, 59.9f, true}, WarningCase{true, 60.0f, false}));

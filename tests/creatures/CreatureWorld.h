@@ -89,7 +89,7 @@ inline void RegisterCreatureTestTypes() {
     add("test/Frog", R"({"name": "Frog", "components": [
         {"type": "Rigidbody2D", "gravityScale": 0},
         {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.3},
-        {"type": "SpriteRenderer"},
+        {"type": "SpriteRenderer"}, {"type": "Animator", "controller": "test/Creature"},
         {"type": "Frog", "maxOxygen": 100, "startOxygen": 50, "oxygenLoss": 1, "ascendOxygen": 90,
          "minSpeed": 0.5, "strokeSpeed": 3, "strokeRandomness": 0, "invulnerableTime": 1,
          "convertTime": 2, "deathFloatAcc": 1}]})");

@@ -51,8 +51,10 @@ TEST(Frog, ASavedFrogSwimsUpAndIsRescuedOnceWhenFarOutOfView) {
     f.SetOxygen(95.0f);
     w.Step();
     EXPECT_TRUE(f.IsAscending());
+    EXPECT_FALSE(f.Anim()->GetBool("OnSurface"));
     for (int i = 0; i < 300 && !f.OnSurface(); ++i) w.Step();
     ASSERT_TRUE(f.OnSurface());
+    EXPECT_TRUE(f.Anim()->GetBool("OnSurface")) << "the animator floats it too";
     EXPECT_FLOAT_EQ(f.GetTransform().Position().y, 0.0f);
     EXPECT_EQ(w.manager->frogsSavedThisWave, 0);
     w.CameraAt(-12.0f); // top of the view at -7: the frog is 7 out, not yet 8
