@@ -1,7 +1,6 @@
 #include "creatures/Enemy.h"
 
 #include "boss/Boss.h"
-#include "creatures/Frog.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
@@ -69,7 +68,7 @@ void Enemy::SetFlip(bool flipped) {
 void Enemy::LateUpdate() {
     db::Transform& t = GetTransform();
     t.SetRotation(db::RotationZ(db::ToEulerZ(t.Rotation())));
-    if (!dead || dynamic_cast<const Frog*>(this)) return;
+    if (!dead || AsFrog()) return;
     const glm::vec3 p = t.Position();
     const float floor = Boss::SeaFloor(p.x);
     if (p.y <= floor) {

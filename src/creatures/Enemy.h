@@ -17,6 +17,8 @@ class Transform;
 
 namespace deepbreath {
 
+class Frog;
+
 class Enemy : public db::Component {
 public:
     void Awake() override;
@@ -26,6 +28,9 @@ public:
     bool IsDead() const { return dead; }
     // Prepares a pooled creature for reuse: active again, no routines, alive.
     virtual void Restart();
+    // The creature as a frog, or null: the kind is asked of every creature every frame,
+    // which a dynamic_cast answers far more slowly.
+    virtual const Frog* AsFrog() const { return nullptr; }
 
     // Whether `t` lies outside the main camera's view grown by `margin` (all tests strict).
     static bool Offscreen(const db::Transform& t, float margin);

@@ -35,6 +35,7 @@ public:
     void OnTriggerStay(db::Collider& other) override;
     void Fields(db::FieldVisitor& v) override;
     void Restart() override;
+    const Frog* AsFrog() const override { return this; }
 
     void Init();
     void HandleOverlap(db::Collider& other);

@@ -250,7 +250,7 @@ bool ProgressionHandler::AnyEnemiesLeft() const {
     const bool holdDead = currentWave && currentWave->finishDelay;
     for (const Enemy* e : activeEnemies) {
         if (e->IsDead() && !holdDead) continue;
-        const auto* frog = dynamic_cast<const Frog*>(e);
+        const Frog* frog = e->AsFrog();
         if (frog && frog->OnSurface()) continue;
         return true;
     }
@@ -264,7 +264,7 @@ bool ProgressionHandler::AllEnemiesDead() const {
 bool ProgressionHandler::OnlyFrogsLeft() const {
     bool anyFrog = false;
     for (const Enemy* e : activeEnemies) {
-        if (dynamic_cast<const Frog*>(e))
+        if (e->AsFrog())
             anyFrog = true;
         else if (!e->IsDead())
             return false;
