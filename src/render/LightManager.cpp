@@ -53,20 +53,58 @@ void LightManager::RemoveLight(LightTest& l) {
                  lights.end());
 }
 
+namespace {
+
+// World to viewport points for many lights: the camera's part of
+// Camera::WorldToViewportPoint read once, the sums per light done as it does them (for a
+// camera without a parent, as the game's is; any other is asked for each light).
+class ViewportMapping {
+public:
+    explicit ViewportMapping(const db::Camera* camera) : camera(camera) {
+        if (!camera || camera->GetTransform().Parent()) return;
+        const db::Transform& t = camera->GetTransform();
+        direct = true;
+        position = t.LocalPosition();
+        inverseRotation = glm::inverse(t.LocalRotation());
+        scale = t.LocalScale();
+        const glm::vec2 half = camera->HalfExtents();
+        width = 2.0f * half.x;
+        height = 2.0f * half.y;
+    }
+    glm::vec2 operator()(const glm::vec3& world) const {
+        if (!direct) return camera ? glm::vec2(camera->WorldToViewportPoint(world)) : glm::vec2(0.0f);
+        const glm::vec3 local = (inverseRotation * (world - position)) / scale;
+        return {local.x / width + 0.5f, local.y / height + 0.5f};
+    }
+
+private:
+    const db::Camera* camera;
+    bool direct = false;
+    glm::vec3 position{0.0f}, scale{1.0f};
+    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float width = 1.0f, height = 1.0f;
+};
+
+} // namespace
+
 void LightManager::RefreshRects() {
-    size_t slots = HighSetting() ? 16 : 8;
-    rects.assign(slots, glm::vec4(-1000.0f, 0.0f, 0.0f, 0.0f));
-    db::Camera* camera = cam.Get() ? cam.Get() : db::Camera::Main();
-    for (size_t i = 0; i < slots && i < lights.size();) {
+    const size_t slots = HighSetting() ? 16 : 8;
+    rects.resize(slots);
+    db::Camera* camera = cam.Get();
+    const ViewportMapping toViewport(camera ? camera : db::Camera::Main());
+    size_t i = 0;
+    while (i < slots && i < lights.size()) {
         LightTest* light = lights[i].Get();
         if (!light) {
             lights.erase(lights.begin() + static_cast<std::ptrdiff_t>(i)); // try the same slot again
             continue;
         }
-        glm::vec3 vp = camera ? camera->WorldToViewportPoint(light->GetTransform().Position()) : glm::vec3(0.0f);
+        const glm::vec2 vp = toViewport(light->GetTransform().Position());
         rects[i] = {vp.x, vp.y, light->range, light->intensity};
         ++i;
     }
+    // Only the slots no light took are cleared, rather than all of them first.
+    std::fill(rects.begin() + static_cast<std::ptrdiff_t>(i), rects.end(), glm::vec4(-1000.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void LightManager::Update() {

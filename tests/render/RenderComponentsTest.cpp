@@ -84,6 +84,47 @@ TEST_F(LightFixture, EmptySlotsAndDestroyedLightsLeaveNoGap) {
     for (size_t i = 2; i < 8; ++i) EXPECT_EQ(manager->rects[i], glm::vec4(-1000.0f, 0.0f, 0.0f, 0.0f));
 }
 
+// The manager works out the view's part of the conversion once for all its lights; each slot
+// must still hold, to the bit, what the camera itself gives for that light, however the view
+// is placed (a parented view goes the camera's own way).
+TEST_F(LightFixture, SlotsHoldTheCamerasOwnViewportPoints) {
+    db::GameObject& rig = world.scene.CreateObject("Rig");
+    rig.GetTransform().SetLocalPosition(glm::vec3(1.5f, -2.0f, 0.0f));
+    rig.GetTransform().SetLocalRotation(db::RotationZ(-20.0f));
+    const glm::vec3 lightAt[] = {{0.3f, -7.1f, 0.0f}, {-4.7f, 2.9f, 1.0f}, {123.4f, -0.01f, -2.0f}};
+    for (const glm::vec3& p : lightAt) AddLight(0.0f).GetTransform().SetPosition(p);
+    struct View {
+        const char* what;
+        glm::vec3 position;
+        float turn;
+        glm::vec3 scale;
+        float size;
+        bool parented;
+    };
+    const View views[] = {
+        {"at rest", {0, 0, -10}, 0, glm::vec3(1), 5, false},
+        {"sunk and off centre", {0.37f, -41.3f, -10}, 0, glm::vec3(1), 6, false},
+        {"turned and scaled", {-3.1f, 7.7f, -10}, 33, {1.3f, 0.7f, 1}, 4.5f, false},
+        {"under a parent", {2, -3, 0}, 10, glm::vec3(1), 5, true},
+    };
+    db::Transform& view = world.camera->GetTransform();
+    for (const View& v : views) {
+        SCOPED_TRACE(v.what);
+        world.camera->GetGameObject().SetParent(v.parented ? &rig : nullptr);
+        view.SetLocalPosition(v.position);
+        view.SetLocalRotation(db::RotationZ(v.turn));
+        view.SetLocalScale(v.scale);
+        world.camera->orthographicSize = v.size;
+        manager->RefreshRects();
+        ASSERT_EQ(manager->rects.size(), 8u);
+        for (size_t i = 0; i < std::size(lightAt); ++i) {
+            const glm::vec3 expected = world.camera->WorldToViewportPoint(lightAt[i]);
+            EXPECT_TRUE(db::SameBits(manager->rects[i].x, expected.x)) << i << ": " << manager->rects[i].x << " against " << expected.x;
+            EXPECT_TRUE(db::SameBits(manager->rects[i].y, expected.y)) << i << ": " << manager->rects[i].y << " against " << expected.y;
+        }
+    }
+}
+
 TEST_F(LightFixture, HighEndOnlyLightsJoinOnlyWhenEnabledOnHigh) {
     ResolutionSetting setting(GameManager::Resolution::medium);
     LightTest& l = AddLight(0.0f);
