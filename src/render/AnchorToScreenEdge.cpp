@@ -23,8 +23,12 @@ void AnchorToScreenEdge::Update() {
     // The view sinks, it does not pan: while the edge and everything placing this object
     // stay as they were, it is where it was put, and the trip up the parent chain and back
     // would only cost time.
+    if (x == placedX && GetTransform().UnchangedSince(placedStamp)) return;
+    Place(x);
+}
+
+void AnchorToScreenEdge::Place(float x) {
     db::Transform& t = GetTransform();
-    if (x == placedX && t.UnchangedSince(placedStamp)) return;
     glm::vec3 p = t.Position();
     if (p.x != x) t.SetPosition({x, p.y, p.z});
     placedX = x;

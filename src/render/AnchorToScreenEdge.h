@@ -17,6 +17,9 @@ public:
     void Fields(db::FieldVisitor& v) override;
 
 private:
+    // Apart from the check, so that the frame's usual case (nothing to move) needs none of
+    // the room that placing takes.
+    void Place(float x);
     // Where it was last put, and the placement stamp of its chain just after.
     float placedX = 0.0f;
     std::uint64_t placedStamp = 0; // 0: never placed (no stamp is 0)
