@@ -1,6 +1,7 @@
 #include "render/LightManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "flow/GameManager.h"
 #include "platform/core/Fields.h"
@@ -57,7 +58,10 @@ namespace {
 
 // World to viewport points for many lights: the camera's part of
 // Camera::WorldToViewportPoint read once, the sums per light done as it does them (for a
-// camera without a parent, as the game's is; any other is asked for each light).
+// camera without a parent, as the game's is; any other is asked for each light). A view
+// neither turned nor scaled (the game's) needs the offset alone for a finite point: turning
+// it by the identity adds only zeros, which can change no more than the sign of a zero
+// coordinate, and adding a half to the quotient gives the same either way.
 class ViewportMapping {
 public:
     explicit ViewportMapping(const db::Camera* camera) : camera(camera) {
@@ -70,16 +74,20 @@ public:
         const glm::vec2 half = camera->HalfExtents();
         width = 2.0f * half.x;
         height = 2.0f * half.y;
+        plain = inverseRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && scale == glm::vec3(1.0f);
     }
     glm::vec2 operator()(const glm::vec3& world) const {
         if (!direct) return camera ? glm::vec2(camera->WorldToViewportPoint(world)) : glm::vec2(0.0f);
-        const glm::vec3 local = (inverseRotation * (world - position)) / scale;
+        const glm::vec3 d = world - position;
+        if (plain && std::isfinite(d.x + d.y + d.z))
+            return {d.x / width + 0.5f, d.y / height + 0.5f};
+        const glm::vec3 local = (inverseRotation * d) / scale;
         return {local.x / width + 0.5f, local.y / height + 0.5f};
     }
 
 private:
     const db::Camera* camera;
-    bool direct = false;
+    bool direct = false, plain = false;
     glm::vec3 position{0.0f}, scale{1.0f};
     glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float width = 1.0f, height = 1.0f;

@@ -19,6 +19,7 @@
 #include "RenderTestScene.h"
 
 #include <filesystem>
+#include <limits>
 
 #include <unistd.h>
 
@@ -84,14 +85,19 @@ TEST_F(LightFixture, EmptySlotsAndDestroyedLightsLeaveNoGap) {
     for (size_t i = 2; i < 8; ++i) EXPECT_EQ(manager->rects[i], glm::vec4(-1000.0f, 0.0f, 0.0f, 0.0f));
 }
 
-// The manager works out the view's part of the conversion once for all its lights; each slot
-// must still hold, to the bit, what the camera itself gives for that light, however the view
-// is placed (a parented view goes the camera's own way).
+// The manager works out the view's part of the conversion once for all its lights, and for
+// a view neither turned nor scaled takes the offset alone; each slot must still hold, to the
+// bit, what the camera itself gives for that light, however the view is placed (a parented
+// view goes the camera's own way), for a light on the view's centre line and one at infinity.
 TEST_F(LightFixture, SlotsHoldTheCamerasOwnViewportPoints) {
     db::GameObject& rig = world.scene.CreateObject("Rig");
     rig.GetTransform().SetLocalPosition(glm::vec3(1.5f, -2.0f, 0.0f));
     rig.GetTransform().SetLocalRotation(db::RotationZ(-20.0f));
-    const glm::vec3 lightAt[] = {{0.3f, -7.1f, 0.0f}, {-4.7f, 2.9f, 1.0f}, {123.4f, -0.01f, -2.0f}};
+    const glm::vec3 lightAt[] = {{0.3f, -7.1f, 0.0f},
+                                 {-4.7f, 2.9f, 1.0f},
+                                 {123.4f, -0.01f, -2.0f},
+                                 {0.37f, -0.0f, 0.0f},
+                                 {std::numeric_limits<float>::infinity(), 1.0f, 0.0f}};
     for (const glm::vec3& p : lightAt) AddLight(0.0f).GetTransform().SetPosition(p);
     struct View {
         const char* what;
@@ -104,6 +110,7 @@ TEST_F(LightFixture, SlotsHoldTheCamerasOwnViewportPoints) {
     const View views[] = {
         {"at rest", {0, 0, -10}, 0, glm::vec3(1), 5, false},
         {"sunk and off centre", {0.37f, -41.3f, -10}, 0, glm::vec3(1), 6, false},
+        {"scaled", {1.1f, 2.3f, -10}, 0, {2, 0.5f, 1}, 5, false},
         {"turned and scaled", {-3.1f, 7.7f, -10}, 33, {1.3f, 0.7f, 1}, 4.5f, false},
         {"under a parent", {2, -3, 0}, 10, glm::vec3(1), 5, true},
     };
