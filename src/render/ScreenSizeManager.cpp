@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Math.h"
 
 namespace deepbreath {
 
@@ -27,7 +28,13 @@ ScreenSizeManager::~ScreenSizeManager() {
 void ScreenSizeManager::Run() {
     db::Camera* c = cam.Get();
     if (!c) return;
-    float zoom = std::pow(c->Aspect(), zoomFactor);
+    // The power is most of the cost, and the screen's shape and the factor seldom change.
+    const float aspect = c->Aspect();
+    if (!db::SameBits(aspect, zoomAspect) || !db::SameBits(zoomFactor, zoomOfFactor)) {
+        zoom = std::pow(aspect, zoomFactor);
+        zoomAspect = aspect;
+        zoomOfFactor = zoomFactor;
+    }
     if (zoom <= 0.0f) return;
     c->orthographicSize = cameraSize / zoom;
     c->fieldOfView = cameraFov / zoom;

@@ -11,6 +11,7 @@
 #include "render/LightTest.h"
 #include "render/RemoveOnLowEnd.h"
 #include "render/RotationBooster.h"
+#include "render/ScreenSizeManager.h"
 #include "render/TranslucentEffect.h"
 #include "render/WaterWobble.h"
 #include "render/WaterWobbleHolder.h"
@@ -157,6 +158,27 @@ TEST_F(LightFixture, UpdateFrequencyRefreshesOnMultiplesOnly) {
         if (material->Version() != before) ++refreshed;
     }
     EXPECT_EQ(refreshed, 3);
+}
+
+// The zoom is kept while the screen's shape and the factor stay; each change must still
+// reach the view, and a size set by anything else is set back.
+TEST(ScreenSizeManagerTest, ZoomFollowsTheScreensShapeAndTheFactor) {
+    test::RenderScene world({1000, 500});
+    ScreenSizeManager& sizer = world.scene.CreateObject("Sizer").AddComponent<ScreenSizeManager>();
+    sizer.cam = world.camera;
+    sizer.cameraSize = 6.0f;
+    sizer.zoomFactor = 1.0f;
+    world.Frames(2);
+    EXPECT_FLOAT_EQ(world.camera->orthographicSize, 3.0f);
+    db::Camera::SetRenderSize({500, 1000});
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(world.camera->orthographicSize, 12.0f) << "the screen turned tall";
+    sizer.zoomFactor = 2.0f;
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(world.camera->orthographicSize, 24.0f) << "the factor changed";
+    world.camera->orthographicSize = 1.0f;
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(world.camera->orthographicSize, 24.0f) << "set by something else";
 }
 
 TEST(ColorHandlerTest, DepthFractionIsNotClampedAndDrivesTheOverlay) {
