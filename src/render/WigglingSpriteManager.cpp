@@ -74,13 +74,17 @@ void WigglingSpriteManager::Update() {
     const bool checkAll = !viewSeen || std::fabs(cameraY - viewY) > passTravel + 0.01f;
     viewSeen = cam != nullptr;
     viewY = cameraY;
-    for (std::size_t i = 0; i < wigglers.size(); ++i) {
-        WigglingSprite* w = wigglers[i];
+    if (!cam) {
+        for (WigglingSprite* w : wigglers)
+            if (w->GetGameObject().ActiveInHierarchy()) w->DoUpdate(t);
+        return;
+    }
+    // Swaying changes no list, so the loop reads the list's bounds once.
+    WigglingSprite* const* const list = wigglers.data();
+    const std::size_t count = wigglers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        WigglingSprite* w = list[i];
         if (!w->GetGameObject().ActiveInHierarchy()) continue;
-        if (!cam) {
-            w->DoUpdate(t);
-            continue;
-        }
         if (checkAll || i % kShowingPeriod == slice) w->CheckShowing(cameraY, halfHeight, margin);
         if (w->Showing()) w->DoUpdate(t);
     }
