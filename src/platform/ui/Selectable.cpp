@@ -124,7 +124,14 @@ SelectionState Selectable::State() const {
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    // Components are only ever added to an object, so the first graphic found stays the
+    // first; while there is none, it is looked for again once components were added.
+    const std::size_t components = GetGameObject().Components().size();
+    if (!ownGraphic && components != componentsSeen) {
+        ownGraphic = GetComponent<Graphic>();
+        componentsSeen = components;
+    }
+    return ownGraphic;
 }
 
 void Selectable::RefreshLook() {

@@ -5,6 +5,7 @@
 // automatically from the screen positions of the other interactable selectables, or from
 // explicit links. A selectable is interactable when its flag is set and no canvas group
 // above it says otherwise.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -118,6 +119,10 @@ private:
     mutable std::vector<const CanvasGroup*> groups;
     mutable std::uint64_t groupsMarks = 0; // UiChanges::Marks() when they were looked up
     mutable std::uint64_t groupsChain = 0; // the transform's ChainStamp() then; 0: never (no stamp is 0)
+    // The graphic on this object, for an empty targetGraphic: the look is refreshed every
+    // frame, and finding a component by type costs more than the rest of it.
+    mutable Graphic* ownGraphic = nullptr;
+    mutable std::size_t componentsSeen = 0; // the object's component count at the last look
 };
 
 } // namespace db

@@ -77,6 +77,25 @@ TEST(Button, HoverHighlightsAndPressingEmptySpaceDeselects) {
     EXPECT_EQ(ui.events->CurrentSelectedGameObject(), nullptr);
 }
 
+// The look goes to the graphic on the button's object, also to one it is given only after
+// it has been shown without any, and stays on the first of two.
+TEST(Button, TintsTheGraphicOnItsObjectEvenOneAddedLater) {
+    UiScene ui;
+    GameObject& o = ui.Element("bare", {0, 0}, {200, 80});
+    Button& button = o.AddComponent<Button>();
+    button.colors.normalColor = Color{0.2f, 0.4f, 0.6f, 1.0f};
+    button.interactable = false;
+    ui.Frame();
+    Image& image = o.AddComponent<Image>();
+    ui.Frame();
+    EXPECT_EQ(image.Tint(), button.colors.disabledColor);
+    Image& second = o.AddComponent<Image>();
+    button.interactable = true;
+    ui.Frame();
+    EXPECT_EQ(image.Tint(), button.colors.normalColor);
+    EXPECT_EQ(second.Tint(), Color::White());
+}
+
 TEST(Button, DataCallsReachRegisteredMethodsThenMessagesThenObjects) {
     ComponentRegistry::Register<Receiver>("Receiver");
     UiMethods::Register<Receiver>("Choose", &Receiver::Choose);
