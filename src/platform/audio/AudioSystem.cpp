@@ -69,12 +69,12 @@ void AudioSystem::AddBank(std::unique_ptr<AudioBank> bank) {
     int index = static_cast<int>(banks.size());
     std::vector<int> ids;
     for (const AudioParameter& p : bank->parameters) {
-        auto it = parameterIds.find(p.name);
-        if (it == parameterIds.end()) {
-            it = parameterIds.emplace(p.name, static_cast<int>(parameters.size())).first;
+        int id = ParameterIndex(p.name);
+        if (id < 0) {
+            id = static_cast<int>(parameters.size());
             parameters.push_back({p, p.defaultValue});
         }
-        ids.push_back(it->second);
+        ids.push_back(id);
     }
     bankParameters.push_back(std::move(ids));
     // A later bank's event of the same name replaces the earlier one.
@@ -174,13 +174,13 @@ bool AudioSystem::IsPlaying(std::string_view name, const GameObject* on) const {
 
 void AudioSystem::SetParameter(std::string_view name, float value, const GameObject* on) {
     if (name.empty()) return;
-    auto it = parameterIds.find(name);
-    if (it == parameterIds.end()) {
+    const int parameter = ParameterIndex(name);
+    if (parameter < 0) {
         WarnOnce(reportedParameters, "parameter", name);
         return;
     }
     DeviceLock lock(device);
-    SetValue(it->second, value, on ? on->Id() : ObjectId{});
+    SetValue(parameter, value, on ? on->Id() : ObjectId{});
 }
 
 void AudioSystem::SetValue(int parameter, float value, ObjectId object) {
@@ -201,6 +201,12 @@ void AudioSystem::SetValue(int parameter, float value, ObjectId object) {
     objectValues.push_back({object, parameter, value});
 }
 
+int AudioSystem::ParameterIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].spec.name == name) return static_cast<int>(i);
+    return -1;
+}
+
 float AudioSystem::ValueFor(int parameter, ObjectId object) const {
     if (!object.IsNone())
         for (const ObjectValue& o : objectValues)
@@ -209,9 +215,9 @@ float AudioSystem::ValueFor(int parameter, ObjectId object) const {
 }
 
 float AudioSystem::GetParameter(std::string_view name, const GameObject* on) const {
-    auto it = parameterIds.find(name);
-    if (it == parameterIds.end()) return 0.0f;
-    return ValueFor(it->second, on ? on->Id() : ObjectId{});
+    const int parameter = ParameterIndex(name);
+    if (parameter < 0) return 0.0f;
+    return ValueFor(parameter, on ? on->Id() : ObjectId{});
 }
 
 void AudioSystem::UpdateTargets(Voice& v) const {

@@ -95,6 +95,10 @@ private:
     // Whether a value the voice's targets come from changed since they were set.
     bool TargetsOutdated(const Voice& voice) const;
     void NoteChange(ParameterState& parameter) { parameter.changedAt = ++valueChanges; }
+    // The parameter's index, -1 for none. The banks have a handful, set by name several
+    // times a frame: a scan of their names, which mostly differ in length, is quicker than
+    // a map's string comparisons.
+    int ParameterIndex(std::string_view name) const;
     float ValueFor(int parameter, ObjectId object) const;
     void SetValue(int parameter, float value, ObjectId object);
     static void WarnOnce(std::set<std::string, std::less<>>& reported, std::string_view kind,
@@ -107,7 +111,6 @@ private:
     std::vector<std::unique_ptr<AudioBank>> banks;
     std::vector<std::vector<int>> bankParameters; // bank-local index -> index into `parameters`
     std::map<std::string, EventEntry, std::less<>> events;
-    std::map<std::string, int, std::less<>> parameterIds;
     std::vector<ParameterState> parameters;
     std::vector<ObjectValue> objectValues;
     std::vector<RecentStart> recentStarts;

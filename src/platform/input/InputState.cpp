@@ -8,8 +8,7 @@ const ActionState* InputState::Find(std::string_view name) const {
     return nullptr;
 }
 
-const ActionState* InputState::Find(std::string_view name, std::size_t& place) const {
-    if (place < actions.size() && actions[place].name == name) return &actions[place];
+const ActionState* InputState::FindAndKeep(std::string_view name, std::size_t& place) const {
     const ActionState* a = Find(name);
     if (a) place = static_cast<std::size_t>(a - actions.data());
     return a;

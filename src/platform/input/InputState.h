@@ -28,7 +28,11 @@ public:
     // The same, looking at `place` first and leaving there the place where it was found: code
     // that reads the same action every frame keeps the place and skips the scan. Actions are
     // only ever added to the list, so a place once found stays right.
-    const ActionState* Find(std::string_view name, std::size_t& place) const;
+    // Inline, as the kept place is nearly always right and the scan is the rare case.
+    const ActionState* Find(std::string_view name, std::size_t& place) const {
+        if (place < actions.size() && actions[place].name == name) return &actions[place];
+        return FindAndKeep(name, place);
+    }
     ActionState& FindOrAdd(std::string_view name);
     const std::vector<ActionState>& Actions() const { return actions; }
     std::vector<ActionState>& MutableActions() { return actions; }
@@ -41,6 +45,8 @@ public:
     glm::vec2 pointerPosition{0.0f};
 
 private:
+    const ActionState* FindAndKeep(std::string_view name, std::size_t& place) const;
+
     std::vector<ActionState> actions;
 };
 
