@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,7 +97,7 @@ void Autopilot::Update() {
     ReleaseTaps();
     double now = GetScene().GetTime().RealTime();
     const GameManager* manager = GameManager::instance;
-    std::string state = manager ? manager->StateName() : "splash";
+    const std::string_view state = manager ? manager->StateName() : "splash";
     if (state == "splash" || state == "intro") PlayMenus(now);
     else if (state == "playing") Play(now);
     else {
@@ -294,15 +295,17 @@ void Autopilot::Tap(const std::string& action) {
 
 // A tap lasts one frame; releasing before the next press makes every tap a fresh press.
 void Autopilot::ReleaseTaps() {
-    for (auto [name, held] : {std::pair<const char*, bool*>{"Stroke", &strokeHeld}, {"Submit", &submitHeld}}) {
-        if (!*held) continue;
-        db::ScriptEvent e;
-        e.frame = GetScene().GetTime().FrameCount() + 1;
-        e.kind = db::ScriptEvent::Kind::Release;
-        e.action = name;
-        db::Input::Current()->Queue(e);
-        *held = false;
-    }
+    if (strokeHeld) Release("Stroke", strokeHeld);
+    if (submitHeld) Release("Submit", submitHeld);
+}
+
+void Autopilot::Release(const char* action, bool& held) {
+    db::ScriptEvent e;
+    e.frame = GetScene().GetTime().FrameCount() + 1;
+    e.kind = db::ScriptEvent::Kind::Release;
+    e.action = action;
+    db::Input::Current()->Queue(e);
+    held = false;
 }
 
 // Only changes go to the input layer, rounded, so the queue stays small.

@@ -61,6 +61,7 @@ private:
     void Tap(const std::string& action);
     void SetAxis(const char* axis, float value, float& last);
     void ReleaseTaps();
+    void Release(const char* action, bool& held);
     void LeaveEnding();
 
     double lastMenuTap = -1.0;
