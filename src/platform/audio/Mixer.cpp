@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/audio/AudioBank.h"
-#include "platform/core/Math.h"
 
 namespace db {
 
@@ -19,17 +18,12 @@ void PanGains(float gain, float pan, float& left, float& right) {
     right = gain * std::sin(angle);
 }
 
-// Sets the voice's gains for its target gain and pan, and keeps what they are for.
-void SetGains(Voice& v) {
-    PanGains(v.targetGain, v.pan, v.gainLeft, v.gainRight);
+// The voice's gains are to be those of its target gain and pan as they are now. They are
+// worked out when it is next mixed: a run that nobody listens to never needs them.
+void GainsFollowTargets(Voice& v) {
     v.gainsForGain = v.targetGain;
     v.gainsForPan = v.pan;
-}
-
-// The same inputs give the same gains, so they are worked out again only when the target
-// gain or the pan moved (bit for bit).
-void SettleGains(Voice& v) {
-    if (!SameBits(v.gainsForGain, v.targetGain) || !SameBits(v.gainsForPan, v.pan)) SetGains(v);
+    v.gainsPending = true;
 }
 
 float LowpassCoefficient(float cutoff) {
@@ -62,7 +56,7 @@ Voice& Mixer::Allocate() {
 void Mixer::Start(Voice& v, float fadeInSeconds) {
     v.active = true;
     v.position = 0.0;
-    SetGains(v);
+    GainsFollowTargets(v);
     v.fade = fadeInSeconds > 0.0f ? 0.0f : 1.0f;
     v.fadeStep = fadeInSeconds > 0.0f ? 1.0f / (fadeInSeconds * kMixRate) : 0.0f;
 }
@@ -93,6 +87,10 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
     if (s.empty()) {
         v.active = false;
         return;
+    }
+    if (v.gainsPending) {
+        PanGains(v.gainsForGain, v.gainsForPan, v.gainLeft, v.gainRight);
+        v.gainsPending = false;
     }
     float left = 0.0f, right = 0.0f;
     PanGains(v.targetGain, v.pan, left, right);
@@ -148,7 +146,7 @@ void Mixer::Skip(int frames) {
             v.active = false;
             continue;
         }
-        SettleGains(v);
+        GainsFollowTargets(v);
         if (v.fadeStep != 0.0f) {
             v.fade += v.fadeStep * static_cast<float>(frames);
             if (v.fade >= 1.0f) {

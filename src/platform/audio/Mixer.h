@@ -35,10 +35,12 @@ struct Voice {
 
     // Mixer state.
     double position = 0.0;
+    // The gains a block starts from: those of the target gain and pan in gainsForGain and
+    // gainsForPan, set by the last block mixed, or by Start or Skip for the next one to work
+    // out (gainsPending).
     float gainLeft = 0.0f, gainRight = 0.0f;
-    // The target gain and pan that gainLeft and gainRight were last worked out for (at the
-    // latest by Start).
     float gainsForGain = 0.0f, gainsForPan = 0.0f;
+    bool gainsPending = false;
     float lowpass1 = 0.0f, lowpass2 = 0.0f;
     float fade = 1.0f;
     float fadeStep = 0.0f;     // per sample; negative while stopping

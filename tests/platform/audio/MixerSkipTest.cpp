@@ -19,10 +19,22 @@ struct SkipCase {
 
 class MixerSkipTest : public ::testing::TestWithParam<SkipCase> {};
 
+// No low-pass (skipping does not run it), so that what is heard next hangs on the gains and
+// fades alone.
+constexpr float kUnfiltered = static_cast<float>(kMixRate);
+
+// The next 100 frames the mixer makes.
+std::vector<float> NextBlock(Mixer& m) {
+    std::vector<float> out(200);
+    m.Render(out.data(), 100);
+    return out;
+}
+
 void Prepare(Mixer& m, const Sound& sound, const SkipCase& c) {
     Voice& v = m.Allocate();
     v.sound = &sound;
     v.targetRate = c.rate;
+    v.targetCutoff = kUnfiltered;
     m.Start(v, 0.0f);
     if (c.fadeOut > 0.0f) m.Stop(v, c.fadeOut);
 }
@@ -45,15 +57,21 @@ TEST_P(MixerSkipTest, VoicesEndAndMoveAsWhenMixed) {
         if (!a.active) continue;
         EXPECT_NEAR(a.position, b.position, 1e-6) << c.name;
         EXPECT_NEAR(a.fade, b.fade, 1e-4) << c.name;
-        EXPECT_FLOAT_EQ(a.gainLeft, b.gainLeft) << c.name;
     }
+    // What is heard next starts from the same gains.
+    const std::vector<float> afterMixing = NextBlock(mixed), afterSkipping = NextBlock(skipped);
+    for (std::size_t i = 0; i < afterMixing.size(); ++i)
+        ASSERT_NEAR(afterMixing[i], afterSkipping[i], 1e-4) << c.name << " sample " << i;
 }
 
 TEST(MixerSkipGainsTest, GainsFollowATargetGainAndPanThatMoveLater) {
     const Sound sound = Sound::FromFloats(std::vector<float>(100000, 0.5f), false);
     Mixer mixed, skipped;
     Voice* voices[] = {&mixed.Allocate(), &skipped.Allocate()};
-    for (Voice* v : voices) v->sound = &sound;
+    for (Voice* v : voices) {
+        v->sound = &sound;
+        v->targetCutoff = kUnfiltered;
+    }
     mixed.Start(*voices[0], 0.0f);
     skipped.Start(*voices[1], 0.0f);
     std::vector<float> out(200);
@@ -65,6 +83,12 @@ TEST(MixerSkipGainsTest, GainsFollowATargetGainAndPanThatMoveLater) {
     }
     mixed.Render(out.data(), 100);
     skipped.Skip(100);
+    // Both start the next block from the gains of the moved target and pan, bit for bit.
+    for (Voice* v : voices) {
+        v->targetGain = 0.25f;
+        v->pan = -0.5f;
+    }
+    EXPECT_EQ(NextBlock(mixed), NextBlock(skipped));
     EXPECT_FLOAT_EQ(voices[0]->gainLeft, voices[1]->gainLeft);
     EXPECT_FLOAT_EQ(voices[0]->gainRight, voices[1]->gainRight);
 }
