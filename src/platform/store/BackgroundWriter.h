@@ -27,6 +27,8 @@ public:
     void Wait();
     // What went wrong in the writes finished since the last call, or "".
     std::string TakeError();
+    // Whether TakeError has something; inline, as the store asks at every frame's end.
+    bool HasError() const { return hasError.load(std::memory_order_acquire); }
 
 private:
     void Run();

@@ -145,7 +145,7 @@ void KeyValueStore::WaitForSaves() {
 }
 
 void KeyValueStore::ReportBackgroundError() {
-    if (!writer) return;
+    if (!writer || !writer->HasError()) return;
     if (std::string failed = writer->TakeError(); !failed.empty()) Log::Warning("{}", failed);
 }
 
