@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider2D.h"
 
+#include "platform/core/Math.h"
+
 namespace db {
 
 void BoxCollider2D::Fields(FieldVisitor& v) {
@@ -16,6 +18,12 @@ void BoxCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderShape
     s.points[1] = toBody.Apply(offset + glm::vec2(h.x, -h.y));
     s.points[2] = toBody.Apply(offset + glm::vec2(h.x, h.y));
     s.points[3] = toBody.Apply(offset + glm::vec2(-h.x, h.y));
+}
+
+bool BoxCollider2D::KeepShapeFields() {
+    const bool same = SameBits(size.x, keptSize.x) && SameBits(size.y, keptSize.y);
+    keptSize = size;
+    return same;
 }
 
 } // namespace db

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/Math.h"
+
 namespace db {
 
 std::span<const EnumEntry> EnumTraits<CapsuleDirection>::Entries() {
@@ -52,6 +54,14 @@ void CapsuleCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderS
     middle.points[2] = centre + along * half + across * r;
     middle.points[3] = centre - along * half + across * r;
     out.push_back(middle);
+}
+
+bool CapsuleCollider2D::KeepShapeFields() {
+    const bool same =
+        SameBits(size.x, keptSize.x) && SameBits(size.y, keptSize.y) && direction == keptDirection;
+    keptSize = size;
+    keptDirection = direction;
+    return same;
 }
 
 } // namespace db

@@ -18,6 +18,11 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void BuildShapes(const Affine2& toBody, std::vector<ColliderShape>& out) const override;
+
+private:
+    bool KeepShapeFields() override;
+    glm::vec2 keptSize{0.0f};
+    CapsuleDirection keptDirection = CapsuleDirection::Vertical;
 };
 
 } // namespace db

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Math.h"
+
 namespace db {
 
 void CircleCollider2D::Fields(FieldVisitor& v) {
@@ -16,6 +18,12 @@ void CircleCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderSh
     s.circle = true;
     s.centre = toBody.Apply(offset);
     s.radius = std::fabs(radius) * scale;
+}
+
+bool CircleCollider2D::KeepShapeFields() {
+    const bool same = SameBits(radius, keptRadius);
+    keptRadius = radius;
+    return same;
 }
 
 } // namespace db

@@ -10,6 +10,10 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void BuildShapes(const Affine2& toBody, std::vector<ColliderShape>& out) const override;
+
+private:
+    bool KeepShapeFields() override;
+    float keptRadius = 0.0f;
 };
 
 } // namespace db

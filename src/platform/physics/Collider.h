@@ -58,6 +58,11 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // Keeps the fields of its kind that shape its pieces (beyond the offset) and tells whether
+    // they are bit for bit those kept at the last call: an area none of whose inputs changed
+    // since the last step is not built again.
+    virtual bool KeepShapeFields() = 0;
+
     PhysicsWorld* world = nullptr;
     Rigidbody2D* attachedBody = nullptr;
     b2Body* ownBody = nullptr; // a static body of its own when no rigid body carries it
@@ -66,6 +71,16 @@ private:
     std::vector<int> ownProxies;
     std::vector<ColliderShape> builtShapes;
     bool builtTrigger = false;
+    // What the pieces were last worked out from, while `inputsKept`: the area's world turn and
+    // scale, its place relative to its body's frame place (its world place when it stands
+    // alone), the body's frame angle, the offset, and of an area standing alone the stamp of
+    // its transform chain. Attaching the area forgets them.
+    glm::mat2 keptLinear{1.0f};
+    glm::vec2 keptFromBody{0.0f};
+    float keptBodyAngle = 0.0f;
+    glm::vec2 keptOffset{0.0f};
+    std::uint64_t keptStamp = 0;
+    bool inputsKept = false;
     // The ancestors (a signature of them) among which no body was found above an area
     // standing alone: only a new parent up the chain can bring one.
     std::uint64_t carrierFreeChain = 0;

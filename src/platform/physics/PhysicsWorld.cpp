@@ -53,6 +53,9 @@ bool SameShapes(const std::vector<ColliderShape>& a, const std::vector<ColliderS
     return true;
 }
 
+bool Same(const glm::vec2& a, const glm::vec2& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+bool Same(const glm::mat2& a, const glm::mat2& b) { return Same(a[0], b[0]) && Same(a[1], b[1]); }
+
 // Areas push nothing and nothing pushes them.
 bool AreasOnly(const b2Body& body) {
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
@@ -277,6 +280,7 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& b) {
 }
 
 void PhysicsWorld::Attach(Collider& c) {
+    c.inputsKept = false;
     if (Rigidbody2D* b = CarrierOf(c.GetGameObject(), *this)) {
         c.attachedBody = b;
         c.attached = true;
@@ -469,33 +473,7 @@ void PhysicsWorld::SyncBeforeStep() {
             if (stale) Detach(*c);
         }
         if (!c->attached) Attach(*c);
-        Affine2 toBody;
-        const Rigidbody2D* own = c->attachedBody;
-        const bool onBody =
-            own && own->placementStep == stepNumber && &own->GetTransform() == &c->GetTransform();
-        glm::mat2 linear;
-        glm::vec2 translation;
-        if (onBody) {
-            linear = own->stepPlacement.linear;
-            translation = own->stepPlacement.translation;
-        } else {
-            const glm::mat4 m = c->GetTransform().LocalToWorld();
-            linear = glm::mat2(glm::vec2(m[0]), glm::vec2(m[1]));
-            translation = glm::vec2(m[3]);
-        }
-        if (Rigidbody2D* b = c->attachedBody) {
-            float cs = std::cos(b->frameAngle), sn = std::sin(b->frameAngle);
-            glm::mat2 inverseTurn(glm::vec2(cs, -sn), glm::vec2(sn, cs));
-            toBody.linear = inverseTurn * linear;
-            toBody.translation = inverseTurn * (translation - b->framePosition);
-        } else {
-            toBody.linear = linear;
-            toBody.translation = translation;
-        }
-        shapeScratch.clear();
-        c->BuildShapes(toBody, shapeScratch);
-        if (!SameShapes(shapeScratch, c->builtShapes) || c->isTrigger != c->builtTrigger)
-            RebuildFixtures(*c, shapeScratch);
+        SyncShapes(*c);
         solidPieces = solidPieces || (!c->builtTrigger && !c->fixtures.empty());
     }
     // Continuous collision only stops solid pieces tunnelling through others; it has nothing to
@@ -514,6 +492,54 @@ void PhysicsWorld::SyncBeforeStep() {
     // that moves their boxes in the broad phase.
     for (b2Body* body : toPlace) Place(*body);
     toPlace.clear();
+}
+
+void PhysicsWorld::SyncShapes(Collider& c) {
+    const Rigidbody2D* b = c.attachedBody;
+    // Both kept every step (no short cut), so that they are always those of the last step.
+    const bool fieldsStayed = c.KeepShapeFields() & Same(c.offset, c.keptOffset);
+    c.keptOffset = c.offset;
+    // The pieces of an area standing alone are in world space: with its transform chain
+    // untouched, it stands where it stood.
+    if (!b && c.inputsKept && fieldsStayed && c.isTrigger == c.builtTrigger &&
+        c.GetTransform().UnchangedSince(c.keptStamp))
+        return;
+    glm::mat2 linear;
+    glm::vec2 translation;
+    if (b && b->placementStep == stepNumber && &b->GetTransform() == &c.GetTransform()) {
+        linear = b->stepPlacement.linear;
+        translation = b->stepPlacement.translation;
+    } else {
+        const glm::mat4 m = c.GetTransform().LocalToWorld();
+        linear = glm::mat2(glm::vec2(m[0]), glm::vec2(m[1]));
+        translation = glm::vec2(m[3]);
+    }
+    // The pieces in the body's frame follow from these alone; most bodies move without turning,
+    // which leaves them as they were.
+    const glm::vec2 fromBody = b ? translation - b->framePosition : translation;
+    const float bodyAngle = b ? b->frameAngle : 0.0f;
+    const bool stayed = c.inputsKept && fieldsStayed && Same(linear, c.keptLinear) &&
+                        Same(fromBody, c.keptFromBody) && SameBits(bodyAngle, c.keptBodyAngle);
+    c.keptLinear = linear;
+    c.keptFromBody = fromBody;
+    c.keptBodyAngle = bodyAngle;
+    if (!b) c.keptStamp = c.GetTransform().ChainStamp();
+    c.inputsKept = true;
+    // Built from the same inputs the pieces would be the same, which the fixtures already match.
+    if (stayed && c.isTrigger == c.builtTrigger) return;
+    Affine2 toBody;
+    if (b) {
+        float cs = std::cos(bodyAngle), sn = std::sin(bodyAngle);
+        glm::mat2 inverseTurn(glm::vec2(cs, -sn), glm::vec2(sn, cs));
+        toBody.linear = inverseTurn * linear;
+        toBody.translation = inverseTurn * fromBody;
+    } else {
+        toBody.linear = linear;
+        toBody.translation = translation;
+    }
+    shapeScratch.clear();
+    c.BuildShapes(toBody, shapeScratch);
+    if (!SameShapes(shapeScratch, c.builtShapes) || c.isTrigger != c.builtTrigger) RebuildFixtures(c, shapeScratch);
 }
 
 void PhysicsWorld::TieTo(Rigidbody2D& b, b2Body* previous) {

@@ -76,6 +76,8 @@ private:
     bool BoxesStillFit(const Collider& collider) const;
     void ApplyMass(Rigidbody2D& body);
     void SyncBeforeStep();
+    // The area's pieces in its body's frame, and its fixtures reshaped when they changed.
+    void SyncShapes(Collider& c);
     // The body's transform in 2D as this step begins, into its stepPlacement and readAngle.
     void ReadPlacement(Rigidbody2D& body) const;
     // Marks the body to be placed (its fixtures' boxes moved) once at the end of the sync.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Math.h"
+
 namespace db {
 
 namespace {
@@ -85,6 +87,14 @@ void PolygonCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderS
         return;
     }
     Triangulate(std::move(p), out);
+}
+
+bool PolygonCollider2D::KeepShapeFields() {
+    bool same = points.size() == keptPoints.size();
+    for (size_t i = 0; same && i < points.size(); ++i)
+        same = SameBits(points[i].x, keptPoints[i].x) && SameBits(points[i].y, keptPoints[i].y);
+    if (!same) keptPoints = points;
+    return same;
 }
 
 } // namespace db

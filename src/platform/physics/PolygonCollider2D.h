@@ -12,6 +12,10 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void BuildShapes(const Affine2& toBody, std::vector<ColliderShape>& out) const override;
+
+private:
+    bool KeepShapeFields() override;
+    std::vector<glm::vec2> keptPoints;
 };
 
 } // namespace db

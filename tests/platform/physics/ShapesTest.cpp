@@ -1,5 +1,6 @@
 // Where each kind of area reaches: a tiny dynamic probe is placed at a point and the step
 // tells whether it overlaps. Offsets, turns and scales of the area's object count.
+#include "platform/core/Math.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -125,6 +126,119 @@ TEST_F(PhysicsTest, AreaGrowsWithItsObjectsScale) {
     Step();
     EXPECT_TRUE(touching(area, probe));
     EXPECT_TRUE(touching(mover, moverProbe));
+}
+
+// An area's pieces are built again only when one of their inputs changed since the last
+// step. After resting a few steps, each input changed alone must reach (or leave) the probe in
+// the very next step.
+TEST(PhysicsShapes, AreaFollowsEachInputChangedAloneAfterResting) {
+    struct Case {
+        const char* what;
+        glm::vec2 probeAt;
+        // Puts a body (or none) and the area on `mover`, a child of `holder` at the origin.
+        std::function<db::Collider&(db::GameObject& mover)> make;
+        std::function<void(db::GameObject& holder, db::GameObject& mover, db::Collider& area)> change;
+        bool solidProbe = false; // which the area stops hearing: it goes from touching to not
+        db::BodyType probeType = db::BodyType::Dynamic;
+    };
+    const auto body = [](db::GameObject& o) -> db::Rigidbody2D& {
+        auto& b = o.AddComponent<db::Rigidbody2D>();
+        b.gravityScale = 0.0f;
+        return b;
+    };
+    const auto circle = [](db::GameObject& o, glm::vec2 offset = {0, 0}) -> db::CircleCollider2D& {
+        Circle(o, 0.5f, offset);
+        return *o.GetComponent<db::CircleCollider2D>();
+    };
+    const Case cases[] = {
+        {"a standing circle's radius", {0.8f, 0}, [&](db::GameObject& o) -> db::Collider& { return circle(o); },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) { static_cast<db::CircleCollider2D&>(a).radius = 1; }},
+        {"a standing circle's offset", {0.8f, 0}, [&](db::GameObject& o) -> db::Collider& { return circle(o); },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) { a.offset = {0.6f, 0}; }},
+        {"a box's size", {0.8f, 0},
+         [](db::GameObject& o) -> db::Collider& {
+             Box(o, {1, 1});
+             return *o.GetComponent<db::Collider>();
+         },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) { static_cast<db::BoxCollider2D&>(a).size = {2, 1}; }},
+        {"a capsule's direction", {1.2f, 0},
+         [](db::GameObject& o) -> db::Collider& {
+             Capsule(o, {1, 3}, db::CapsuleDirection::Vertical);
+             return *o.GetComponent<db::Collider>();
+         },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) {
+             static_cast<db::CapsuleCollider2D&>(a).direction = db::CapsuleDirection::Horizontal;
+         }},
+        {"a polygon's corners", {0.8f, 0},
+         [](db::GameObject& o) -> db::Collider& {
+             Polygon(o, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+             return *o.GetComponent<db::Collider>();
+         },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) {
+             static_cast<db::PolygonCollider2D&>(a).points[1].x = 1.0f;
+         }},
+        {"a standing area's holder moved", {0.8f, 0}, [&](db::GameObject& o) -> db::Collider& { return circle(o); },
+         [](db::GameObject& holder, db::GameObject&, db::Collider&) { holder.GetTransform().SetPosition2D({0.5f, 0}); }},
+        {"a standing area's holder scaled", {0.8f, 0}, [&](db::GameObject& o) -> db::Collider& { return circle(o); },
+         [](db::GameObject& holder, db::GameObject&, db::Collider&) { holder.GetTransform().SetLocalScale({2, 2, 1}); }},
+        {"a standing area taken up by a body where it stands", {0.3f, 0},
+         [&](db::GameObject& o) -> db::Collider& { return circle(o); },
+         [&](db::GameObject& holder, db::GameObject&, db::Collider&) { body(holder); }, false,
+         db::BodyType::Kinematic}, // a kinematic probe meets an area on a dynamic body, not one standing
+
+        {"a standing area made solid", {0.3f, 0}, [&](db::GameObject& o) -> db::Collider& { return circle(o); },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) { a.isTrigger = false; }, true},
+        {"a gliding body's circle radius", {0.8f, 0},
+         [&](db::GameObject& o) -> db::Collider& {
+             body(o).SetVelocity({0, 0.01f});
+             return circle(o);
+         },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) { static_cast<db::CircleCollider2D&>(a).radius = 1; }},
+        {"a resting body's circle offset", {0.8f, 0},
+         [&](db::GameObject& o) -> db::Collider& {
+             body(o);
+             return circle(o);
+         },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) { a.offset = {0.6f, 0}; }},
+        {"a resting body turned", {0, 1.0f},
+         [&](db::GameObject& o) -> db::Collider& {
+             body(o);
+             return circle(o, {1.0f, 0});
+         },
+         [](db::GameObject&, db::GameObject& mover, db::Collider&) {
+             mover.GetTransform().SetRotation(db::RotationZ(90));
+         }},
+        {"an area moved on the body that carries it", {0.8f, 0},
+         [&](db::GameObject& o) -> db::Collider& {
+             body(o);
+             return circle(o.GetScene().CreateObject("part", &o));
+         },
+         [](db::GameObject&, db::GameObject&, db::Collider& a) {
+             a.GetGameObject().GetTransform().SetLocalPosition(glm::vec2(0.5f, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        db::Scene local;
+        db::PhysicsWorld physics;
+        local.AddSystem(physics);
+        db::GameObject& holder = local.CreateObject("holder");
+        db::GameObject& mover = local.CreateObject("mover", &holder);
+        db::Collider& area = c.make(mover);
+        db::GameObject& probe = local.CreateObject("probe");
+        probe.GetTransform().SetPosition2D(c.probeAt);
+        auto& probeBody = probe.AddComponent<db::Rigidbody2D>();
+        probeBody.gravityScale = 0.0f;
+        probeBody.bodyType = c.probeType;
+        auto& target = probe.AddComponent<db::CircleCollider2D>();
+        target.radius = 0.05f;
+        target.isTrigger = !c.solidProbe;
+        const float dt = local.GetTime().FixedDeltaTime();
+        for (int i = 0; i < 3; ++i) local.Frame(dt);
+        ASSERT_EQ(physics.IsTouching(area, target), c.solidProbe) << c.what;
+        c.change(holder, mover, area);
+        local.Frame(dt);
+        EXPECT_EQ(physics.IsTouching(area, target), !c.solidProbe) << c.what;
+    }
 }
 
 } // namespace
