@@ -1,5 +1,6 @@
 #include "platform/gfx/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Fields.h"
@@ -101,18 +102,16 @@ void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     // Age and move first, so that particles born this step start at their origin.
     const glm::vec2 gravityStep = glm::vec2(0.0f, -kGravity * gravityModifier) * dt;
-    // In place; a particle moves down only over the room of those that died before it.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < particles.size(); ++i) {
-        Particle& p = particles[i];
+    // Every particle moves, the dying too, so that the loop has no branch and no copy; the
+    // dead are dropped after it, in order, and what they moved to is never read.
+    for (Particle& p : particles) {
         p.age += dt;
-        if (p.age >= p.lifetime) continue;
         p.velocity += gravityStep;
         p.position += p.velocity * dt;
-        if (kept != i) particles[kept] = p;
-        ++kept;
     }
-    particles.resize(kept);
+    particles.erase(std::remove_if(particles.begin(), particles.end(),
+                                   [](const Particle& p) { return p.age >= p.lifetime; }),
+                    particles.end());
 
     if (!playing) return;
     float before = playTime;
