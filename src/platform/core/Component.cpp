@@ -20,7 +20,7 @@ void Component::SetEnabled(bool enable) {
         owner->GetScene().ComponentEnabled(*this);
     } else if (!enable && Is(kEnableDelivered)) {
         Clear(kEnableDelivered);
-        owner->GetScene().ComponentDisabled();
+        owner->GetScene().ComponentLeavesPasses();
         OnDisable();
     }
 }
@@ -41,8 +41,13 @@ bool Component::IsRunning(RoutineHandle handle) const {
 
 void Component::Fields(FieldVisitor&) {}
 
-void Component::FixedUpdate() { Set(kNoFixedUpdate); }
-void Component::Update() { Set(kNoUpdate); }
-void Component::LateUpdate() { Set(kNoLateUpdate); }
+// The pass that called a default drops the component from its list at the end of the frame.
+void Component::KeepsDefault(StateFlag flag) {
+    Set(flag);
+    if (owner) owner->GetScene().ComponentLeavesPasses();
+}
+void Component::FixedUpdate() { KeepsDefault(kNoFixedUpdate); }
+void Component::Update() { KeepsDefault(kNoUpdate); }
+void Component::LateUpdate() { KeepsDefault(kNoLateUpdate); }
 
 } // namespace db

@@ -102,6 +102,7 @@ private:
     bool Is(StateFlag flag) const { return (state & flag) != 0; }
     void Set(StateFlag flag) { state = static_cast<std::uint8_t>(state | flag); }
     void Clear(StateFlag flag) { state = static_cast<std::uint8_t>(state & ~flag); }
+    void KeepsDefault(StateFlag flag);
     std::uint8_t state = 0;
 };
 

@@ -79,7 +79,7 @@ void GameObject::DeliverActivation(bool nowActive) {
         } else {
             if (c->Is(Component::kEnableDelivered)) {
                 c->Clear(Component::kEnableDelivered);
-                scene.ComponentDisabled();
+                scene.ComponentLeavesPasses();
                 c->OnDisable();
             }
             scene.routines.StopAll(c);

@@ -122,6 +122,10 @@ template <class V> auto AfterOrder(V& list, std::uint64_t order) {
     return std::upper_bound(list.begin(), list.end(), order,
                             [](std::uint64_t o, const auto& e) { return o < e.order; });
 }
+template <class V> auto FromOrder(V& list, std::uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order,
+                            [](const auto& e, std::uint64_t o) { return e.order < o; });
+}
 } // namespace
 
 void Scene::RegisterComponent(Component& c) {
@@ -179,25 +183,26 @@ void Scene::RunPendingStarts() {
 template <class F> void Scene::ForEachComponent(int pass, F&& f) {
     // Components added during the pass wait for the next one. A callback may enable others
     // (an insertion): the pass then goes on after the one it called, found by its order.
+    // Every entry of the list at the start joined the scene before the pass, and those that
+    // join during it sort after them, so the pass ends at a count rather than testing each
+    // entry's order.
     const std::uint64_t limit = nextOrder;
     const std::vector<Enabled>& list = enabledComponents[static_cast<size_t>(pass)];
     // Only an insertion changes the list while a pass walks it, and it moves the version on:
     // until then the list's start and length hold, and are not read again after every call.
+    // (No entry is null here: the sweep's nulls are pruned before any pass runs again.)
     const Enabled* entries = list.data();
     size_t count = list.size();
     size_t i = 0;
     while (i < count) {
-        const Enabled e = entries[i];
-        if (e.order >= limit) break;
-        Component* c = e.component;
-        if (c && Runs(*c, pass)) {
+        Component& c = *entries[i].component;
+        if (Runs(c, pass)) {
             const std::uint64_t version = enabledVersion;
-            f(*c);
-            if (c->state & SkipFlag(pass)) enabledNeedsPruning = true; // it kept the default: drop it
+            f(c);
             if (version != enabledVersion) {
                 entries = list.data();
-                count = list.size();
-                i = static_cast<size_t>(AfterOrder(list, e.order) - list.begin());
+                count = static_cast<size_t>(FromOrder(list, limit) - list.begin());
+                i = static_cast<size_t>(AfterOrder(list, c.order) - list.begin());
                 continue;
             }
         }

@@ -96,8 +96,9 @@ private:
     void RegisterComponent(Component& c);
     // OnEnable was delivered: the component takes part in the frame (once started).
     void ComponentEnabled(Component& c);
-    // OnDisable was delivered to some component; the list drops it at the end of the frame.
-    void ComponentDisabled() { enabledNeedsPruning = true; }
+    // OnDisable was delivered to some component, or one was found to keep a pass's default
+    // callback; the lists drop it at the end of the frame.
+    void ComponentLeavesPasses() { enabledNeedsPruning = true; }
     void QueueStart(Component& c);
     void PruneEnabled();
     void RunPendingStarts();
@@ -136,7 +137,7 @@ private:
     // Per pass, the components whose OnEnable was delivered, in creation order (by
     // Component::order), so that a pass visits only those and not every sleeping pooled
     // creature, nor components that keep the pass's default callback. Disabled ones stay
-    // until the end of the frame; destroyed ones become null there.
+    // until the end of the frame; destroyed ones become null there, and are pruned at once.
     struct Enabled {
         std::uint64_t order;
         Component* component;
