@@ -103,15 +103,19 @@ void ParticleSystem::Simulate(float dt) {
     // Age and move first, so that particles born this step start at their origin.
     const glm::vec2 gravityStep = glm::vec2(0.0f, -kGravity * gravityModifier) * dt;
     // Every particle moves, the dying too, so that the loop has no branch and no copy; the
-    // dead are dropped after it, in order, and what they moved to is never read.
+    // dead (counted on the way, most steps have none) are dropped after it, in order, and
+    // what they moved to is never read.
+    std::size_t dead = 0;
     for (Particle& p : particles) {
         p.age += dt;
         p.velocity += gravityStep;
         p.position += p.velocity * dt;
+        dead += p.age >= p.lifetime ? 1 : 0;
     }
-    particles.erase(std::remove_if(particles.begin(), particles.end(),
-                                   [](const Particle& p) { return p.age >= p.lifetime; }),
-                    particles.end());
+    if (dead)
+        particles.erase(std::remove_if(particles.begin(), particles.end(),
+                                       [](const Particle& p) { return p.age >= p.lifetime; }),
+                        particles.end());
 
     if (!playing) return;
     float before = playTime;
