@@ -1,7 +1,6 @@
 #include "render/LightManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "flow/GameManager.h"
 #include "platform/core/Fields.h"
@@ -54,52 +53,11 @@ void LightManager::RemoveLight(LightTest& l) {
                  lights.end());
 }
 
-namespace {
-
-// World to viewport points for many lights: the camera's part of
-// Camera::WorldToViewportPoint read once, the sums per light done as it does them (for a
-// camera without a parent, as the game's is; any other is asked for each light). A view
-// neither turned nor scaled (the game's) needs the offset alone for a finite point: turning
-// it by the identity adds only zeros, which can change no more than the sign of a zero
-// coordinate, and adding a half to the quotient gives the same either way.
-class ViewportMapping {
-public:
-    explicit ViewportMapping(const db::Camera* camera) : camera(camera) {
-        if (!camera || camera->GetTransform().Parent()) return;
-        const db::Transform& t = camera->GetTransform();
-        direct = true;
-        position = t.LocalPosition();
-        inverseRotation = glm::inverse(t.LocalRotation());
-        scale = t.LocalScale();
-        const glm::vec2 half = camera->HalfExtents();
-        width = 2.0f * half.x;
-        height = 2.0f * half.y;
-        plain = inverseRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && scale == glm::vec3(1.0f);
-    }
-    glm::vec2 operator()(const glm::vec3& world) const {
-        if (!direct) return camera ? glm::vec2(camera->WorldToViewportPoint(world)) : glm::vec2(0.0f);
-        const glm::vec3 d = world - position;
-        if (plain && std::isfinite(d.x + d.y + d.z))
-            return {d.x / width + 0.5f, d.y / height + 0.5f};
-        const glm::vec3 local = (inverseRotation * d) / scale;
-        return {local.x / width + 0.5f, local.y / height + 0.5f};
-    }
-
-private:
-    const db::Camera* camera;
-    bool direct = false, plain = false;
-    glm::vec3 position{0.0f}, scale{1.0f};
-    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float width = 1.0f, height = 1.0f;
-};
-
-} // namespace
-
 void LightManager::RefreshRects() {
     const size_t slots = HighSetting() ? 16 : 8;
     rects.resize(slots);
     db::Camera* camera = cam.Get();
-    const ViewportMapping toViewport(camera ? camera : db::Camera::Main());
+    const db::ViewportMapping toViewport(camera ? camera : db::Camera::Main());
     size_t i = 0;
     while (i < slots && i < lights.size()) {
         LightTest* light = lights[i].Get();

@@ -1,6 +1,7 @@
 #include "platform/gfx/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,6 +48,28 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     glm::vec3 local = GetTransform().InverseTransformPoint(world);
     glm::vec2 half = HalfExtents();
     return {local.x / (2.0f * half.x) + 0.5f, local.y / (2.0f * half.y) + 0.5f, local.z};
+}
+
+ViewportMapping::ViewportMapping(const Camera* camera) : camera(camera) {
+    if (!camera || camera->GetTransform().Parent()) return;
+    const Transform& t = camera->GetTransform();
+    direct = true;
+    position = t.LocalPosition();
+    inverseRotation = glm::inverse(t.LocalRotation());
+    scale = t.LocalScale();
+    const glm::vec2 half = camera->HalfExtents();
+    width = 2.0f * half.x;
+    height = 2.0f * half.y;
+    plain = inverseRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && scale == glm::vec3(1.0f);
+}
+
+glm::vec2 ViewportMapping::operator()(const glm::vec3& world) const {
+    // The same sums in the same order as WorldToViewportPoint's.
+    if (!direct) return camera ? glm::vec2(camera->WorldToViewportPoint(world)) : glm::vec2(0.0f);
+    const glm::vec3 d = world - position;
+    if (plain && std::isfinite(d.x + d.y + d.z)) return {d.x / width + 0.5f, d.y / height + 0.5f};
+    const glm::vec3 local = (inverseRotation * d) / scale;
+    return {local.x / width + 0.5f, local.y / height + 0.5f};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {

@@ -6,6 +6,7 @@
 // game code and tests use them headless. Camera::Main() is the enabled camera tagged
 // "MainCamera", or failing that the first enabled camera.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -60,6 +61,25 @@ private:
     static inline glm::ivec2 renderSize{720, 1280};
     static Camera* FindMain();
     static void Forget(Camera* c);
+};
+
+// World to viewport points for many points in one frame, each the same as the camera's
+// WorldToViewportPoint gives: the camera's own part is read once, for a camera without a
+// parent (a parented one is asked for each point). A view neither turned nor scaled needs
+// the offset alone for a finite point: turning it by the identity adds only zeros, which can
+// change no more than the sign of a zero coordinate, and adding a half to the quotient gives
+// the same either way.
+class ViewportMapping {
+public:
+    explicit ViewportMapping(const Camera* camera); // none: every point maps to the origin
+    glm::vec2 operator()(const glm::vec3& world) const;
+
+private:
+    const Camera* camera;
+    bool direct = false, plain = false;
+    glm::vec3 position{0.0f}, scale{1.0f};
+    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float width = 1.0f, height = 1.0f;
 };
 
 } // namespace db
