@@ -1,7 +1,6 @@
 #include "platform/gfx/Camera.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -61,15 +60,6 @@ ViewportMapping::ViewportMapping(const Camera* camera) : camera(camera) {
     width = 2.0f * half.x;
     height = 2.0f * half.y;
     plain = inverseRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && scale == glm::vec3(1.0f);
-}
-
-glm::vec2 ViewportMapping::operator()(const glm::vec3& world) const {
-    // The same sums in the same order as WorldToViewportPoint's.
-    if (!direct) return camera ? glm::vec2(camera->WorldToViewportPoint(world)) : glm::vec2(0.0f);
-    const glm::vec3 d = world - position;
-    if (plain && std::isfinite(d.x + d.y + d.z)) return {d.x / width + 0.5f, d.y / height + 0.5f};
-    const glm::vec3 local = (inverseRotation * d) / scale;
-    return {local.x / width + 0.5f, local.y / height + 0.5f};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {

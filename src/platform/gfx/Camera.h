@@ -5,6 +5,8 @@
 // viewport (0..1, origin bottom-left) and screen pixels (origin bottom-left) need no GL, so
 // game code and tests use them headless. Camera::Main() is the enabled camera tagged
 // "MainCamera", or failing that the first enabled camera.
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -72,7 +74,15 @@ private:
 class ViewportMapping {
 public:
     explicit ViewportMapping(const Camera* camera); // none: every point maps to the origin
-    glm::vec2 operator()(const glm::vec3& world) const;
+    // Inline: it is asked for each light of every frame. The same sums in the same order as
+    // WorldToViewportPoint's.
+    glm::vec2 operator()(const glm::vec3& world) const {
+        if (!direct) return camera ? glm::vec2(camera->WorldToViewportPoint(world)) : glm::vec2(0.0f);
+        const glm::vec3 d = world - position;
+        if (plain && std::isfinite(d.x + d.y + d.z)) return {d.x / width + 0.5f, d.y / height + 0.5f};
+        const glm::vec3 local = (inverseRotation * d) / scale;
+        return {local.x / width + 0.5f, local.y / height + 0.5f};
+    }
 
 private:
     const Camera* camera;
