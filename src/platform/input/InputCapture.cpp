@@ -74,16 +74,4 @@ std::optional<CapturedInput> InputCapture::Take() {
     return r;
 }
 
-bool InputCapture::Swallows(SDL_Scancode key) const {
-    return swallowed && swallowed->kind == CapturedInput::Kind::Key && swallowed->key == key;
-}
-
-bool InputCapture::Swallows(SDL_GameControllerButton button) const {
-    return swallowed && swallowed->kind == CapturedInput::Kind::GamepadButton && swallowed->button == button;
-}
-
-bool InputCapture::SwallowsStick(SDL_GameControllerAxis stick) const {
-    return swallowed && swallowed->kind == CapturedInput::Kind::GamepadStick && swallowed->stick == stick;
-}
-
 } // namespace db

@@ -47,9 +47,16 @@ public:
     // The captured input, once.
     std::optional<CapturedInput> Take();
 
-    bool Swallows(SDL_Scancode key) const;
-    bool Swallows(SDL_GameControllerButton button) const;
-    bool SwallowsStick(SDL_GameControllerAxis stick) const;
+    // Inline: mapping asks for every key, button and stick of every action each frame.
+    bool Swallows(SDL_Scancode key) const {
+        return swallowed && swallowed->kind == CapturedInput::Kind::Key && swallowed->key == key;
+    }
+    bool Swallows(SDL_GameControllerButton button) const {
+        return swallowed && swallowed->kind == CapturedInput::Kind::GamepadButton && swallowed->button == button;
+    }
+    bool SwallowsStick(SDL_GameControllerAxis stick) const {
+        return swallowed && swallowed->kind == CapturedInput::Kind::GamepadStick && swallowed->stick == stick;
+    }
 
 private:
     void Finish(const CapturedInput& input);

@@ -17,7 +17,13 @@ InputSystem::InputSystem(InputBindings b) {
 void InputSystem::SetBindings(InputBindings b) {
     bindings = std::move(b);
     for (const ActionBinding& a : bindings.Actions()) state.FindOrAdd(a.name).axis = a.kind == ActionKind::Axis;
+    FollowActions();
+}
+
+void InputSystem::FollowActions() {
     scripted.resize(state.Actions().size());
+    actionBindings.clear();
+    for (const ActionState& a : state.Actions()) actionBindings.push_back(bindings.Find(a.name));
 }
 
 InputSystem::~InputSystem() {
@@ -29,7 +35,7 @@ void InputSystem::MakeScriptedActions(const ScriptEvent& e) {
         return;
     ActionState& a = state.FindOrAdd(e.action);
     if (e.kind == ScriptEvent::Kind::Axis && !bindings.Find(e.action)) a.axis = true;
-    scripted.resize(state.Actions().size());
+    if (scripted.size() != state.Actions().size()) FollowActions();
 }
 
 void InputSystem::SetScript(InputScript s) {
@@ -192,7 +198,7 @@ void InputSystem::MapActions() {
     for (size_t i = 0; i < actions.size(); ++i) {
         ActionState& a = actions[i];
         const ScriptedAction& s = scripted[i];
-        const ActionBinding* b = bindings.Find(a.name);
+        const ActionBinding* b = actionBindings[i];
         bool wasHeld = a.held;
         if (a.axis) {
             float value = s.value;

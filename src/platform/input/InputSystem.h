@@ -69,6 +69,8 @@ private:
     };
     void ApplyScript(long frame);
     void MakeScriptedActions(const ScriptEvent& e);
+    // The per-action tables follow the state's actions, as they are made, and the bindings.
+    void FollowActions();
     void MapActions();
     glm::vec2 MousePixels(float x, float y) const;
     glm::vec2 FingerPixels(float x, float y) const;
@@ -79,6 +81,9 @@ private:
     InputCapture capture;
     std::optional<InputScript> script;
     std::vector<ScriptedAction> scripted; // by the state's action index
+    // Each action's binding (nullptr: none), by the state's action index: mapping looks every
+    // action up each frame, and the bindings change only as a whole.
+    std::vector<const ActionBinding*> actionBindings;
     InputRecorder* recorder = nullptr;
     long currentFrame = -1;
 
