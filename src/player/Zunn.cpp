@@ -122,7 +122,10 @@ void Zunn::Touch(bool down) { validTouch = down; }
 
 void Zunn::Update() {
     ReadAxes();
-    if (!rtcp_boost.empty()) db::Audio::SetParameter(rtcp_boost, Now() - timeOfLastBoost);
+    if (!rtcp_boost.empty()) {
+        if (boostParameter < 0) boostParameter = db::Audio::ParameterIndex(rtcp_boost);
+        db::Audio::SetParameterAt(boostParameter, Now() - timeOfLastBoost);
+    }
     float dt = Dt();
     invulnerableTimer -= dt;
     stunTimer -= dt;

@@ -195,6 +195,8 @@ private:
     int directionXParameter = -1;
     int directionYParameter = -1;
     int onSurfaceParameter = -1;
+    // The audio's "rtcp_boost", set every frame by place once the running system knows it.
+    int boostParameter = -1;
 };
 
 } // namespace deepbreath

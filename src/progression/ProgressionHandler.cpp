@@ -215,7 +215,8 @@ void ProgressionHandler::Update() {
 
     // 4. Depth feedback and the boss start.
     if (cameraMoving) {
-        db::Audio::SetParameter(depthParameter, NormalisedDepth());
+        if (depthPlace < 0) depthPlace = db::Audio::ParameterIndex(depthParameter);
+        db::Audio::SetParameterAt(depthPlace, NormalisedDepth());
         if (!currentWave && boss && camPos.y < boss->GetTransform().Position().y + boss->activationDistance)
             StartBoss();
     }

@@ -83,6 +83,7 @@ public:
     std::string s_revive;
     std::string depthParameter;              // audio parameter: normalised depth
     Boss* boss = nullptr;                    // found by the tag "Boss" at creation
+    int depthPlace = -1;                     // depthParameter's place in the audio, once found
     float flashTimer = 0.0f;
     Wave* bossWave = nullptr;                // empty marker wave for the boss fight
     bool intro = true;                       // the descent has not begun

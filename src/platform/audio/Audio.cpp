@@ -27,6 +27,12 @@ void Audio::SetParameter(std::string_view name, float value, const GameObject* o
     if (current) current->SetParameter(name, value, on);
 }
 
+int Audio::ParameterIndex(std::string_view name) { return current ? current->FindParameter(name) : -1; }
+
+void Audio::SetParameterAt(int parameter, float value, const GameObject* on) {
+    if (current) current->SetParameterAt(parameter, value, on);
+}
+
 void Audio::SetBusVolume(AudioBus bus, float volume) {
     busVolumes[static_cast<size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
     ++busVolumeChanges;

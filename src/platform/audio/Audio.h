@@ -22,6 +22,11 @@ public:
     // A global parameter when `on` is null, else the value for that object's voices only.
     // An empty name does nothing.
     static void SetParameter(std::string_view name, float value, const GameObject* on = nullptr);
+    // For a parameter set every frame: its place in the running system, looked up once (-1,
+    // logged once, while no system knows the name), then set there without a search of the
+    // names. A place holds while that system lives; setting at -1 does nothing.
+    static int ParameterIndex(std::string_view name);
+    static void SetParameterAt(int parameter, float value, const GameObject* on = nullptr);
     // The player's volume for a bus, 0..1 (clamped), applied to its voices from the next
     // frame on. Kept here, not in a system, so it holds for every scene; 1 until set.
     static void SetBusVolume(AudioBus bus, float volume);

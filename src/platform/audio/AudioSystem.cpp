@@ -173,12 +173,19 @@ bool AudioSystem::IsPlaying(std::string_view name, const GameObject* on) const {
 }
 
 void AudioSystem::SetParameter(std::string_view name, float value, const GameObject* on) {
-    if (name.empty()) return;
+    SetParameterAt(FindParameter(name), value, on);
+}
+
+int AudioSystem::FindParameter(std::string_view name) {
+    if (name.empty()) return -1;
     const int parameter = ParameterIndex(name);
-    if (parameter < 0) {
-        WarnOnce(reportedParameters, "parameter", name);
-        return;
-    }
+    if (parameter < 0) WarnOnce(reportedParameters, "parameter", name);
+    return parameter;
+}
+
+void AudioSystem::SetParameterAt(int parameter, float value, const GameObject* on) {
+    // A place from another system may lie past this one's parameters.
+    if (parameter < 0 || parameter >= static_cast<int>(parameters.size())) return;
     DeviceLock lock(device);
     SetValue(parameter, value, on ? on->Id() : ObjectId{});
 }

@@ -48,6 +48,10 @@ public:
 
     void PostEvent(std::string_view event, const GameObject* on);
     void SetParameter(std::string_view name, float value, const GameObject* on);
+    // The parameter's place for SetParameterAt: -1 for an empty name, or an unknown one (logged
+    // once). Banks loaded later only add places, so a place found holds while the system lives.
+    int FindParameter(std::string_view name);
+    void SetParameterAt(int parameter, float value, const GameObject* on);
     // The value a voice on `on` hears: the object's own, else the global one.
     float GetParameter(std::string_view name, const GameObject* on = nullptr) const;
     bool IsPlaying(std::string_view event, const GameObject* on) const;

@@ -176,11 +176,46 @@ TEST_F(AudioSystemTest, StaticCallsReachTheLiveSystem) {
     EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level"), 0.5f);
 }
 
+TEST_F(AudioSystemTest, ParameterPlacesSetTheirOwnParameterAndHoldWhenALaterBankAddsMore) {
+    LogCapture log;
+    const int level = Audio::ParameterIndex("Level");
+    const int cut = Audio::ParameterIndex("Cut");
+    ASSERT_GE(level, 0);
+    ASSERT_GE(cut, 0);
+    EXPECT_NE(level, cut);
+    EXPECT_EQ(Audio::ParameterIndex("NoSuchParameter"), -1);
+    EXPECT_EQ(Audio::ParameterIndex("NoSuchParameter"), -1);
+    EXPECT_EQ(Audio::ParameterIndex(""), -1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "an unknown name is logged once, as by name";
+
+    // A later bank shares "Level" and brings a parameter of its own.
+    auto later = AudioBank::Parse(ParseJson(R"({"parameters": {
+        "Extra": {"default": 0.5, "min": 0, "max": 1}, "Level": {"default": 0, "min": 0, "max": 1}},
+        "startEvents": [], "sounds": {}, "events": {}})", "later.json"), "later.json", ".");
+    later->name = "Later";
+    rig.audio.AddBank(std::move(later));
+    EXPECT_EQ(Audio::ParameterIndex("Level"), level);
+
+    GameObject& a = rig.scene.CreateObject("a");
+    Audio::SetParameterAt(level, 0.75f);
+    Audio::SetParameterAt(cut, 3.0f); // clamped, as by name
+    Audio::SetParameterAt(level, 0.25f, &a);
+    Audio::SetParameterAt(-1, 1.0f);
+    Audio::SetParameterAt(Audio::ParameterIndex("Extra") + 1, 1.0f); // past the last: nothing
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level"), 0.75f);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level", &a), 0.25f);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Cut"), 1.0f);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Extra"), 0.5f);
+    EXPECT_FLOAT_EQ(rig.audio.GetParameter("Submerged"), 1.0f);
+}
+
 TEST(AudioFacade, DoesNothingWithoutASystem) {
     ASSERT_EQ(Audio::Current(), nullptr);
     LogCapture log;
     Audio::PostEvent("Anything", nullptr);
     Audio::SetParameter("Anything", 1.0f);
+    EXPECT_EQ(Audio::ParameterIndex("Anything"), -1);
+    Audio::SetParameterAt(0, 1.0f);
     Audio::LoadBank("Main");
     EXPECT_TRUE(log.Lines().empty());
 }
