@@ -239,7 +239,12 @@ void AudioSystem::UpdateTargets(Voice& v) const {
         }
     }
     v.targetGain = gain * Audio::BusVolume(e.bus);
-    v.targetRate = std::exp2(semitones / 12.0f);
+    // Most changes move only gains and cutoffs (the swimmer's boost, the depth's volume): the
+    // rate stays while its semitones do, bit for bit.
+    if (!SameBits(semitones, v.targetSemitones)) {
+        v.targetSemitones = semitones;
+        v.targetRate = std::exp2(semitones / 12.0f);
+    }
     v.targetCutoff = cutoff;
     v.targetsAt = valueChanges;
 }

@@ -21,8 +21,8 @@ struct Voice {
     const AudioEvent* event = nullptr;
     ObjectId object;           // none for voices posted on no object
     uint64_t serial = 0;       // start order, for stealing the oldest
-    int bank = -1;             // the bank the event came from
     double startTime = 0.0;
+    int bank = -1;             // the bank the event came from
     float baseGain = 1.0f;     // the random pick from the event's range
     float basePitch = 0.0f;    // semitones, the random pick
     float pan = 0.0f;          // -1 left .. 1 right, from the object's place on screen
@@ -30,6 +30,7 @@ struct Voice {
     // glides towards them.
     float targetGain = 1.0f;
     float targetRate = 1.0f;   // playback speed, 2^(semitones/12)
+    float targetSemitones = 0.0f; // what targetRate was worked out from
     float targetCutoff = 20000.0f;
     std::uint64_t targetsAt = 0; // the owner's count of value changes the targets were set at
 

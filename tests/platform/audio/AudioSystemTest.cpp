@@ -77,6 +77,31 @@ TEST_F(AudioSystemTest, AVoiceOutlivingItsObjectHearsTheGlobalValueAgain) {
     EXPECT_NEAR(withObjectValue / withGlobalValue, 0.25, 0.03);
 }
 
+TEST_F(AudioSystemTest, APitchSetAfterAVolumeChangeStillSpeedsTheVoice) {
+    // A two-second sound, an octave up from its third frame on, ends after about a second.
+    // Volume changes come before and after, and the rate is to be kept through both.
+    auto bank = AudioBank::Parse(ParseJson(R"({
+        "parameters": {"Level": {"default": 0, "min": 0, "max": 1}, "Pitch": {"default": 0, "min": 0, "max": 1}},
+        "startEvents": [],
+        "sounds": {"tone": {"peak": 0.8, "layers": [{"wave": "sine", "frequency": 220, "duration": 2}]}},
+        "events": {"Rising": {"sounds": ["tone"], "parameters": [
+            {"parameter": "Level", "target": "volume", "curve": [[0, 1], [1, 0.25]]},
+            {"parameter": "Pitch", "target": "pitch", "curve": [[0, 0], [1, 12]]}]}}})", "rising.json"), "rising.json", ".");
+    bank->name = "Rising";
+    rig.audio.AddBank(std::move(bank));
+    rig.audio.PostEvent("Rising", nullptr);
+    rig.Frames(1);
+    rig.audio.SetParameter("Level", 0.5f, nullptr);
+    rig.Frames(1);
+    rig.audio.SetParameter("Pitch", 1.0f, nullptr);
+    rig.Frames(1);
+    rig.audio.SetParameter("Level", 0.25f, nullptr);
+    rig.Frames(54); // one second in all
+    EXPECT_EQ(rig.audio.ActiveVoices(), 1) << "not yet through the sound";
+    rig.Frames(12);
+    EXPECT_EQ(rig.audio.ActiveVoices(), 0) << "played at twice the speed";
+}
+
 TEST_F(AudioSystemTest, ParameterValuesAreClampedToTheirRange) {
     rig.audio.SetParameter("Level", 7.0f, nullptr);
     EXPECT_FLOAT_EQ(rig.audio.GetParameter("Level"), 1.0f);
