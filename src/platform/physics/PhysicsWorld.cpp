@@ -315,6 +315,14 @@ namespace {
 // step's sync.
 bool ReshapeFixtures(const std::vector<b2Fixture*>& fixtures, const std::vector<ColliderShape>& shapes) {
     if (fixtures.size() != shapes.size()) return false;
+    // Most areas are one circle that moved or grew (a swaying plant, a jelly that swells).
+    if (shapes.size() == 1 && shapes[0].circle) {
+        if (fixtures[0]->GetType() != b2Shape::e_circle || !(shapes[0].radius > 0.0f)) return false;
+        auto* circle = static_cast<b2CircleShape*>(fixtures[0]->GetShape());
+        circle->m_p.Set(shapes[0].centre.x, shapes[0].centre.y);
+        circle->m_radius = shapes[0].radius;
+        return true;
+    }
     for (size_t i = 0; i < shapes.size(); ++i) {
         const ColliderShape& s = shapes[i];
         const b2Shape::Type type = fixtures[i]->GetType();
@@ -345,7 +353,11 @@ void PhysicsWorld::RebuildFixtures(Collider& c, const std::vector<ColliderShape>
         // An area standing alone (a swaying plant) mostly still fits its boxes in the broad
         // phase; its body never moves, so placing it would only find that out at more cost.
         if (c.attachedBody || proxiesTouched || !BoxesStillFit(c)) PlaceAfterSync(*body);
-        c.builtShapes = shapes;
+        // Mostly as many as were built: copied over them, not through the vector's assignment.
+        if (c.builtShapes.size() == shapes.size())
+            std::copy(shapes.begin(), shapes.end(), c.builtShapes.begin());
+        else
+            c.builtShapes = shapes;
         if (c.attachedBody) ApplyMass(*c.attachedBody);
         return;
     }
