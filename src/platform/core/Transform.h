@@ -51,6 +51,9 @@ public:
         for (const Transform* t = parent; t; t = t->parent) latest = latest < t->changedAt ? t->changedAt : latest;
         return latest;
     }
+    // The clock now: every change made so far is stamped no later, every one to come later, so
+    // it serves UnchangedSince as ChainStamp() would, without walking the chain.
+    static std::uint64_t Now() { return clock; }
     // The stamp of the latest change to this transform alone (its placement or its parent).
     std::uint64_t ChangeStamp() const { return changedAt; }
     // Whether neither this transform nor any of its parents has changed since the clock read

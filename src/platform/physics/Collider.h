@@ -73,8 +73,8 @@ private:
     bool builtTrigger = false;
     // What the pieces were last worked out from, while `inputsKept`: the area's world turn and
     // scale, its place relative to its body's frame place (its world place when it stands
-    // alone), the body's frame angle, the offset, and of an area standing alone the stamp of
-    // its transform chain. Attaching the area forgets them.
+    // alone), the body's frame angle, the offset, and of an area standing alone the transforms'
+    // clock when they were read. Attaching the area forgets them.
     glm::mat2 keptLinear{1.0f};
     glm::vec2 keptFromBody{0.0f};
     float keptBodyAngle = 0.0f;

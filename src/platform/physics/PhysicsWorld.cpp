@@ -535,7 +535,7 @@ void PhysicsWorld::SyncShapes(Collider& c) {
     c.keptLinear = linear;
     c.keptFromBody = fromBody;
     c.keptBodyAngle = bodyAngle;
-    if (!b) c.keptStamp = c.GetTransform().ChainStamp();
+    if (!b) c.keptStamp = Transform::Now();
     c.inputsKept = true;
     // Built from the same inputs the pieces would be the same, which the fixtures already match.
     if (stayed && c.isTrigger == c.builtTrigger) return;
