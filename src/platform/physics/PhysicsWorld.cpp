@@ -606,42 +606,45 @@ float PhysicsWorld::WorldAngle(const Rigidbody2D& b) {
 }
 
 void PhysicsWorld::WriteBackAfterStep() {
-    // Parents first, so that moving a parent does not displace a child already placed.
+    // Parents first, so that moving a parent does not displace a child already placed: bodies
+    // without a parent at once (most of them), then the others by depth.
     writeOrder.clear();
-    bool nested = false;
     for (Rigidbody2D* b : bodies) {
-        int depth = Depth(b->GetTransform());
-        nested = nested || depth > 0;
-        writeOrder.emplace_back(depth, b);
+        const Transform& t = b->GetTransform();
+        if (t.Parent())
+            writeOrder.emplace_back(Depth(t), b);
+        else
+            WriteBack(*b, 0);
     }
     // Bodies of one depth cannot move each other, so their order among themselves does not
     // matter (and std::sort, unlike stable_sort, needs no buffer every step).
-    if (nested)
-        std::sort(writeOrder.begin(), writeOrder.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : writeOrder) {
-        b2Vec2 p = b->body->GetPosition();
-        const float worldAngle = WorldAngle(*b);
-        float angle = worldAngle;
-        glm::vec2 position{p.x, p.y};
-        Transform& t = b->GetTransform();
-        if (depth > 0) {
-            // A body under a parent that moved rides along: its own motion of this step is
-            // added to where the parent carried it, and the body goes there at once.
-            glm::vec2 carried;
-            float carriedAngle;
-            Placement(t, carried, carriedAngle);
-            position = carried + (position - b->framePosition);
-            angle = carriedAngle + (angle - b->frameAngle);
-            if (position != glm::vec2(p.x, p.y) || angle != worldAngle) {
-                b->body->SetTransform(b2Vec2(position.x, position.y), angle);
-                b->turnHeld = false;
-            }
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : writeOrder) WriteBack(*b, depth);
+}
+
+void PhysicsWorld::WriteBack(Rigidbody2D& b, int depth) {
+    b2Vec2 p = b.body->GetPosition();
+    const float worldAngle = WorldAngle(b);
+    float angle = worldAngle;
+    glm::vec2 position{p.x, p.y};
+    Transform& t = b.GetTransform();
+    if (depth > 0) {
+        // A body under a parent that moved rides along: its own motion of this step is
+        // added to where the parent carried it, and the body goes there at once.
+        glm::vec2 carried;
+        float carriedAngle;
+        Placement(t, carried, carriedAngle);
+        position = carried + (position - b.framePosition);
+        angle = carriedAngle + (angle - b.frameAngle);
+        if (position != glm::vec2(p.x, p.y) || angle != worldAngle) {
+            b.body->SetTransform(b2Vec2(position.x, position.y), angle);
+            b.turnHeld = false;
         }
-        if (position != b->framePosition) t.SetPosition2D(position);
-        if (angle != b->frameAngle) t.SetRotation(RotationZ(glm::degrees(angle)));
-        b->framePosition = position;
-        b->frameAngle = angle;
     }
+    if (position != b.framePosition) t.SetPosition2D(position);
+    if (angle != b.frameAngle) t.SetRotation(RotationZ(glm::degrees(angle)));
+    b.framePosition = position;
+    b.frameAngle = angle;
 }
 
 void PhysicsWorld::FindOverlaps() {

@@ -92,6 +92,8 @@ private:
     // frame's angle, which Box2D cannot change (such a body cannot spin).
     static float WorldAngle(const Rigidbody2D& body);
     void WriteBackAfterStep();
+    // The body's place after the step into its transform; `depth`: its parents above it.
+    void WriteBack(Rigidbody2D& body, int depth);
     void FindOverlaps();
     void Dispatch(Scene& scene);
     // Takes the area's announced pairs out of the overlaps; they owe an exit.
