@@ -230,30 +230,28 @@ TEST_F(PhysicsTest, AreasMeetWhatTheyReachInTheStepTheirShapeOrPlaceChanged) {
         {"a standing area swung round by its holder", true, 0.3f, {0.0f, 0.0f}, 180.0f},
     };
     for (const Case& c : cases) {
-        db::Scene local;
-        db::PhysicsWorld physics;
-        local.AddSystem(physics);
-        db::GameObject& holder = local.CreateObject("holder");
-        db::GameObject& mover = local.CreateObject("mover", &holder);
+        HeldMover w;
+        db::GameObject& holder = *w.holder;
+        db::GameObject& mover = *w.mover;
         if (!c.standing) mover.AddComponent<db::Rigidbody2D>().gravityScale = 0.0f;
         auto& area = mover.AddComponent<db::CircleCollider2D>();
         area.isTrigger = true;
         area.radius = 0.3f;
         area.offset = {1.0f, 0.0f};
-        db::GameObject& probe = local.CreateObject("probe");
+        db::GameObject& probe = w.scene.CreateObject("probe");
         probe.GetTransform().SetPosition2D({c.standing ? -1.0f : 4.0f, 0.0f});
         probe.AddComponent<db::Rigidbody2D>().gravityScale = 0.0f;
         auto& target = probe.AddComponent<db::CircleCollider2D>();
         target.isTrigger = true;
         target.radius = 0.1f;
-        const float dt = local.GetTime().FixedDeltaTime();
-        local.Frame(dt);
-        ASSERT_FALSE(physics.IsTouching(area, target)) << c.what;
+        const float dt = w.scene.GetTime().FixedDeltaTime();
+        w.scene.Frame(dt);
+        ASSERT_FALSE(w.physics.IsTouching(area, target)) << c.what;
         area.radius = c.radius;
         mover.GetTransform().SetPosition2D(c.moveTo);
         holder.GetTransform().SetLocalRotation(db::RotationZ(c.holderTurn));
-        local.Frame(dt);
-        EXPECT_TRUE(physics.IsTouching(area, target)) << c.what;
+        w.scene.Frame(dt);
+        EXPECT_TRUE(w.physics.IsTouching(area, target)) << c.what;
     }
 }
 

@@ -32,6 +32,19 @@ private:
     }
 };
 
+// A scene and world of its own for each case of a table: a holder and a mover under it.
+struct HeldMover {
+    HeldMover() {
+        scene.AddSystem(physics);
+        holder = &scene.CreateObject("holder");
+        mover = &scene.CreateObject("mover", holder);
+    }
+    db::Scene scene;
+    db::PhysicsWorld physics; // after the scene: it goes first
+    db::GameObject* holder;
+    db::GameObject* mover;
+};
+
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() { scene.AddSystem(world); }

@@ -218,13 +218,11 @@ TEST(PhysicsShapes, AreaFollowsEachInputChangedAloneAfterResting) {
          }},
     };
     for (const Case& c : cases) {
-        db::Scene local;
-        db::PhysicsWorld physics;
-        local.AddSystem(physics);
-        db::GameObject& holder = local.CreateObject("holder");
-        db::GameObject& mover = local.CreateObject("mover", &holder);
+        HeldMover w;
+        db::GameObject& holder = *w.holder;
+        db::GameObject& mover = *w.mover;
         db::Collider& area = c.make(mover);
-        db::GameObject& probe = local.CreateObject("probe");
+        db::GameObject& probe = w.scene.CreateObject("probe");
         probe.GetTransform().SetPosition2D(c.probeAt);
         auto& probeBody = probe.AddComponent<db::Rigidbody2D>();
         probeBody.gravityScale = 0.0f;
@@ -232,12 +230,12 @@ TEST(PhysicsShapes, AreaFollowsEachInputChangedAloneAfterResting) {
         auto& target = probe.AddComponent<db::CircleCollider2D>();
         target.radius = 0.05f;
         target.isTrigger = !c.solidProbe;
-        const float dt = local.GetTime().FixedDeltaTime();
-        for (int i = 0; i < 3; ++i) local.Frame(dt);
-        ASSERT_EQ(physics.IsTouching(area, target), c.solidProbe) << c.what;
+        const float dt = w.scene.GetTime().FixedDeltaTime();
+        for (int i = 0; i < 3; ++i) w.scene.Frame(dt);
+        ASSERT_EQ(w.physics.IsTouching(area, target), c.solidProbe) << c.what;
         c.change(holder, mover, area);
-        local.Frame(dt);
-        EXPECT_EQ(physics.IsTouching(area, target), !c.solidProbe) << c.what;
+        w.scene.Frame(dt);
+        EXPECT_EQ(w.physics.IsTouching(area, target), !c.solidProbe) << c.what;
     }
 }
 
