@@ -509,7 +509,8 @@ void PhysicsWorld::SyncBeforeStep() {
 void PhysicsWorld::SyncShapes(Collider& c) {
     const Rigidbody2D* b = c.attachedBody;
     // Both kept every step (no short cut), so that they are always those of the last step.
-    const bool fieldsStayed = c.KeepShapeFields() & Same(c.offset, c.keptOffset);
+    const bool kindStayed = c.KeepShapeFields();
+    const bool fieldsStayed = kindStayed && Same(c.offset, c.keptOffset);
     c.keptOffset = c.offset;
     // The pieces of an area standing alone are in world space: with its transform chain
     // untouched, it stands where it stood.
