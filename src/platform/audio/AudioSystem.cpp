@@ -69,7 +69,7 @@ void AudioSystem::AddBank(std::unique_ptr<AudioBank> bank) {
     int index = static_cast<int>(banks.size());
     std::vector<int> ids;
     for (const AudioParameter& p : bank->parameters) {
-        int id = ParameterIndex(p.name);
+        int id = IndexOfParameter(p.name);
         if (id < 0) {
             id = static_cast<int>(parameters.size());
             parameters.push_back({p, p.defaultValue});
@@ -178,7 +178,7 @@ void AudioSystem::SetParameter(std::string_view name, float value, const GameObj
 
 int AudioSystem::FindParameter(std::string_view name) {
     if (name.empty()) return -1;
-    const int parameter = ParameterIndex(name);
+    const int parameter = IndexOfParameter(name);
     if (parameter < 0) WarnOnce(reportedParameters, "parameter", name);
     return parameter;
 }
@@ -208,7 +208,7 @@ void AudioSystem::SetValue(int parameter, float value, ObjectId object) {
     objectValues.push_back({object, parameter, value});
 }
 
-int AudioSystem::ParameterIndex(std::string_view name) const {
+int AudioSystem::IndexOfParameter(std::string_view name) const {
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].spec.name == name) return static_cast<int>(i);
     return -1;
@@ -222,7 +222,7 @@ float AudioSystem::ValueFor(int parameter, ObjectId object) const {
 }
 
 float AudioSystem::GetParameter(std::string_view name, const GameObject* on) const {
-    const int parameter = ParameterIndex(name);
+    const int parameter = IndexOfParameter(name);
     if (parameter < 0) return 0.0f;
     return ValueFor(parameter, on ? on->Id() : ObjectId{});
 }

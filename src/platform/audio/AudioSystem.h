@@ -99,10 +99,10 @@ private:
     // Whether a value the voice's targets come from changed since they were set.
     bool TargetsOutdated(const Voice& voice) const;
     void NoteChange(ParameterState& parameter) { parameter.changedAt = ++valueChanges; }
-    // The parameter's index, -1 for none. The banks have a handful, set by name several
-    // times a frame: a scan of their names, which mostly differ in length, is quicker than
-    // a map's string comparisons.
-    int ParameterIndex(std::string_view name) const;
+    // The parameter's index, -1 for none, without FindParameter's warning. The banks have a
+    // handful, set by name several times a frame: a scan of their names, which mostly differ
+    // in length, is quicker than a map's string comparisons.
+    int IndexOfParameter(std::string_view name) const;
     float ValueFor(int parameter, ObjectId object) const;
     void SetValue(int parameter, float value, ObjectId object);
     static void WarnOnce(std::set<std::string, std::less<>>& reported, std::string_view kind,

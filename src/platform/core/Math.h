@@ -24,6 +24,7 @@ inline bool SameBits(float a, float b) {
     std::memcpy(&y, &b, sizeof y);
     return x == y;
 }
+inline bool SameBits(const glm::vec2& a, const glm::vec2& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
 inline bool SameBits(const glm::vec3& a, const glm::vec3& b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }

@@ -21,7 +21,7 @@ void BoxCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderShape
 }
 
 bool BoxCollider2D::KeepShapeFields() {
-    const bool same = SameBits(size.x, keptSize.x) && SameBits(size.y, keptSize.y);
+    const bool same = SameBits(size, keptSize);
     keptSize = size;
     return same;
 }

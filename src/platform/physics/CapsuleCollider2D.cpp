@@ -57,8 +57,7 @@ void CapsuleCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderS
 }
 
 bool CapsuleCollider2D::KeepShapeFields() {
-    const bool same =
-        SameBits(size.x, keptSize.x) && SameBits(size.y, keptSize.y) && direction == keptDirection;
+    const bool same = SameBits(size, keptSize) && direction == keptDirection;
     keptSize = size;
     keptDirection = direction;
     return same;

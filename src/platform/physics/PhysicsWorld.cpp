@@ -53,8 +53,7 @@ bool SameShapes(const std::vector<ColliderShape>& a, const std::vector<ColliderS
     return true;
 }
 
-bool Same(const glm::vec2& a, const glm::vec2& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
-bool Same(const glm::mat2& a, const glm::mat2& b) { return Same(a[0], b[0]) && Same(a[1], b[1]); }
+bool SameBits(const glm::mat2& a, const glm::mat2& b) { return db::SameBits(a[0], b[0]) && db::SameBits(a[1], b[1]); }
 
 // Areas push nothing and nothing pushes them.
 bool AreasOnly(const b2Body& body) {
@@ -510,7 +509,7 @@ void PhysicsWorld::SyncShapes(Collider& c) {
     const Rigidbody2D* b = c.attachedBody;
     // Both kept every step (no short cut), so that they are always those of the last step.
     const bool kindStayed = c.KeepShapeFields();
-    const bool fieldsStayed = kindStayed && Same(c.offset, c.keptOffset);
+    const bool fieldsStayed = kindStayed && SameBits(c.offset, c.keptOffset);
     c.keptOffset = c.offset;
     // The pieces of an area standing alone are in world space: with its transform chain
     // untouched, it stands where it stood.
@@ -531,8 +530,8 @@ void PhysicsWorld::SyncShapes(Collider& c) {
     // which leaves them as they were.
     const glm::vec2 fromBody = b ? translation - b->framePosition : translation;
     const float bodyAngle = b ? b->frameAngle : 0.0f;
-    const bool stayed = c.inputsKept && fieldsStayed && Same(linear, c.keptLinear) &&
-                        Same(fromBody, c.keptFromBody) && SameBits(bodyAngle, c.keptBodyAngle);
+    const bool stayed = c.inputsKept && fieldsStayed && SameBits(linear, c.keptLinear) &&
+                        SameBits(fromBody, c.keptFromBody) && SameBits(bodyAngle, c.keptBodyAngle);
     c.keptLinear = linear;
     c.keptFromBody = fromBody;
     c.keptBodyAngle = bodyAngle;

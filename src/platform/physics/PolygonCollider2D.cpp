@@ -92,7 +92,7 @@ void PolygonCollider2D::BuildShapes(const Affine2& toBody, std::vector<ColliderS
 bool PolygonCollider2D::KeepShapeFields() {
     bool same = points.size() == keptPoints.size();
     for (size_t i = 0; same && i < points.size(); ++i)
-        same = SameBits(points[i].x, keptPoints[i].x) && SameBits(points[i].y, keptPoints[i].y);
+        same = SameBits(points[i], keptPoints[i]);
     if (!same) keptPoints = points;
     return same;
 }
