@@ -1,16 +1,20 @@
 #!/bin/sh
-# Every performance figure of the game in one go: builds the release build in build/perf
-# (or $BUILD) and prints figures and ratios against their targets. Nothing here passes or
-# fails on a wall time; the machine it runs on decides the numbers. See docs/PERFORMANCE.md.
+# Every performance figure of the game in one go: builds the shipping build in build/perf
+# (or $BUILD; tools/shipping-build.sh) and prints figures and ratios against their targets.
+# The simulation is also timed on the plain release build ($BUILD-plain), without the
+# profile. Nothing here passes or fails on a wall time; the machine it runs on decides the
+# numbers. See docs/PERFORMANCE.md.
 #   bench/run.sh [seeds]      (default seeds: 1 2 3 4 5)
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build/perf}
+PLAIN=$BUILD-plain
 SEEDS=${*:-1 2 3 4 5}
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPBREATH_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j8 >/dev/null
+"$ROOT/tools/shipping-build.sh" "$BUILD" >/dev/null
+cmake -S "$ROOT" -B "$PLAIN" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPBREATH_TESTS=OFF >/dev/null
+cmake --build "$PLAIN" --target deepbreath -j"$(nproc)" >/dev/null
 GAME=$BUILD/deepbreath
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT INT TERM
@@ -30,8 +34,15 @@ speed() {
 echo "== simulation speed: headless autopilot playthrough from a fresh store (target: median >= 1000x real time)"
 speed
 : >"$WORK/speeds"
+: >"$WORK/plainspeeds"
 : >"$WORK/rss"
 for s in $SEEDS; do
+    # The plain build first, its figure kept apart: the same seed's play, without the profile.
+    rm -rf "$WORK/store"
+    $PIN "$PLAIN/deepbreath" --headless --autopilot --seed "$s" --store "$WORK/store" \
+        --report "$WORK/plain.json" >/dev/null || echo "seed $s, plain build: exit status $?"
+    awk -v g="$(key gameSeconds "$WORK/plain.json")" -v w="$(key wallSeconds "$WORK/plain.json")" \
+        'BEGIN { printf "%.0f\n", g / w }' >>"$WORK/plainspeeds"
     rm -rf "$WORK/store"
     $PIN /usr/bin/time -f %M -o "$WORK/time" "$GAME" --headless --autopilot --seed "$s" \
         --store "$WORK/store" --report "$WORK/r$s.json" || echo "seed $s: exit status $?"
@@ -44,7 +55,9 @@ for s in $SEEDS; do
         "$speed" "$(awk -v x="$(key worstFrameSeconds "$r")" 'BEGIN { print x * 1000 }')" "$(key worstFrame "$r")" \
         "$(awk -v k="$(cat "$WORK/time")" 'BEGIN { print k / 1024 }')"
 done
-echo "median: $(sort -n "$WORK/speeds" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')x real time"
+median() { sort -n "$1" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+echo "median: $(median "$WORK/speeds")x real time"
+echo "the plain release build (no profile), run just before each seed: $(tr '\n' ' ' <"$WORK/plainspeeds")= median $(median "$WORK/plainspeeds")x"
 speed
 
 # Wall times move by tens of percent on a shared machine; instructions do not. CALLGRIND=1
