@@ -9,10 +9,13 @@
 // keeps our last frame as a PNG, to look at).
 //
 // --record FILE keeps the autopilot's input; --input FILE replays it without the autopilot,
-// so the game's own frames are measured without the player program's work.
+// so the game's own frames are measured without the player program's work. --frame-times
+// FILE writes each frame's number, thread CPU time (ms) and wave, tab-separated, a line a
+// frame, so that runs of the same frames can be set side by side.
 //
 //   game_playthrough [--seed N] [--max-seconds S] [--frames N] [--record FILE | --input FILE]
-//                    [--trace-allocs K] [--render-frame N [--render-shot FILE]] [--render-size]
+//                    [--frame-times FILE] [--trace-allocs K] [--render-frame N [--render-shot FILE]]
+//                    [--render-size]
 // --render-size plays at the rendering's 1280x720 without drawing: the game's view (and so
 // what is on screen and its busiest frame) follows the size, so a render run should start
 // from the busiest frame found at its own size.
@@ -238,6 +241,7 @@ struct Args {
     std::string record;
     std::string input;
     std::string renderShot;
+    std::string frameTimes;
     bool renderSize = false;
 };
 
@@ -259,6 +263,7 @@ Args Parse(int argc, char** argv) {
         else if (k == "--record") a.record = argv[i + 1];
         else if (k == "--input") a.input = argv[i + 1];
         else if (k == "--render-shot") a.renderShot = argv[i + 1];
+        else if (k == "--frame-times") a.frameTimes = argv[i + 1];
     }
     return a;
 }
@@ -328,6 +333,11 @@ int main(int argc, char** argv) {
         else input.SetScript(db::InputScript::FromFile(args.input));
 
         InstructionCounter counter;
+        std::FILE* frameTimes = args.frameTimes.empty() ? nullptr : std::fopen(args.frameTimes.c_str(), "w");
+        if (!args.frameTimes.empty() && !frameTimes) {
+            std::printf("cannot write %s\n", args.frameTimes.c_str());
+            return 1;
+        }
         db::UiRenderer ui;
         const float dt = options.frameTime;
         long frame = 0;
@@ -386,6 +396,7 @@ int main(int argc, char** argv) {
             long allocs = allocations.load() - allocs0;
             wallSeconds += ms / 1000.0;
             int wave = CurrentWaveIndex();
+            if (frameTimes) std::fprintf(frameTimes, "%ld\t%.4f\t%s\n", frame, cpu, WaveName(wave).c_str());
             if (cpu > worstCpuMs) {
                 worstCpuMs = cpu;
                 worstCpuFrame = frame;
@@ -460,6 +471,7 @@ int main(int argc, char** argv) {
             }
             ++frame;
         }
+        if (frameTimes) std::fclose(frameTimes);
         double gameSeconds = scene.GetTime().GameTime();
         const deepbreath::ProgressionHandler* p = deepbreath::ProgressionHandler::instance;
         bool completed = p && p->GameCompleted();

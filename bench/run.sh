@@ -88,7 +88,18 @@ echo "-- the autopilot playing (its own decisions included), its input recorded"
 $PIN "$BUILD/bench/game_playthrough" --seed 1 --record "$WORK/input.txt" | tee "$WORK/play"
 frames=$(sed -n 's/^seed 1: \([0-9]*\) frames.*/\1/p' "$WORK/play")
 echo "-- the game alone, replaying that input"
-$PIN "$BUILD/bench/game_playthrough" --seed 1 --input "$WORK/input.txt" --frames "$frames" | tee "$WORK/replay"
+$PIN "$BUILD/bench/game_playthrough" --seed 1 --input "$WORK/input.txt" --frames "$frames" \
+    --frame-times "$WORK/times1" | tee "$WORK/replay"
+# A frame's CPU time in one run also holds whatever the machine did to the core meanwhile
+# (on a shared virtual machine, time taken by the host counts as ours). The same frames
+# replayed twice more: each frame's cost is the least of its three times.
+for run in 2 3; do
+    $PIN "$BUILD/bench/game_playthrough" --seed 1 --input "$WORK/input.txt" --frames "$frames" \
+        --frame-times "$WORK/times$run" >/dev/null
+done
+paste "$WORK/times1" "$WORK/times2" "$WORK/times3" | awk -F'\t' '
+    { t = $2; if ($5 < t) t = $5; if ($8 < t) t = $8; if (t > worst) { worst = t; frame = $1; wave = $3 } }
+    END { printf "worst frame, the least of three replays of each frame (thread CPU time): %.3f ms, frame %s, %s\n", worst, frame, wave }'
 
 echo
 echo "== rendering the busiest frames at 1280x720, ours against SDL_Renderer (target: ratio <= 1.0), draw calls (target: <= 20)"
