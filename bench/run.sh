@@ -112,10 +112,19 @@ drawn=$($PIN "$BUILD/bench/game_playthrough" --seed 1 --render-size | sed -n 's/
 first=$((drawn > 30 ? drawn - 30 : 0))
 echo "busiest frame at 1280x720: $drawn"
 speed
+# One run's ratio moves by several percent with the machine: three runs of each, and their median.
+render() {
+    : >"$WORK/ratios"
+    for run in 1 2 3; do
+        "$@" --seed 1 --render-frame "$first" | tee "$WORK/render"
+        sed -n 's/^render ratio ours\/SDL_Renderer: \([0-9.]*\).*/\1/p' "$WORK/render" >>"$WORK/ratios"
+    done
+    echo "render ratio, median of the three runs: $(median "$WORK/ratios") ($(sort -n "$WORK/ratios" | tr '\n' ' '| sed 's/ $//'))"
+}
 echo "-- one core, LP_NUM_THREADS=1"
-LP_NUM_THREADS=1 $PIN "$BUILD/bench/game_playthrough" --seed 1 --render-frame "$first"
+(export LP_NUM_THREADS=1; render $PIN "$BUILD/bench/game_playthrough")
 echo "-- all cores, llvmpipe's own thread count"
-"$BUILD/bench/game_playthrough" --seed 1 --render-frame "$first"
+render "$BUILD/bench/game_playthrough"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
