@@ -18,10 +18,14 @@
 // last, a pose two clips share) share one rectangle, each keeping its own pivot. Stretchable
 // art (a "slice" in the manifest: panels, buttons) whose middle between its borders is one
 // column repeated, or one row, keeps that column or row once; the interface draws it
-// stretched back, the picture the same.
+// stretched back, the picture the same. A sprite the manifest gives a "scale" (art always
+// drawn much smaller than 100 px per unit, as the far scenery) was rasterised at that
+// fraction of its "size": it gets as much smaller a pixels-per-unit, so that its world
+// size and pivot stay.
 // Writes OUT_DIR/atlas_N.png and OUT_DIR/atlas.json (rectangles origin bottom-left; each page
 // names its art group, so that the game can have a group's pages read when it needs them).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,12 +69,40 @@ bool Fail(const std::string& what) {
     return false;
 }
 
-bool Load(Image& img, const std::string& file) {
+// Where a manifest value is, as the game's data errors say it: "FILE: at POINTER: ...".
+std::string Place(const std::string& manifestFile, const std::string& sprite, const std::string& key) {
+    return manifestFile + ": at " + (nlohmann::json::json_pointer("/sprites") / sprite / key).to_string();
+}
+
+// The fraction of the manifest's pixels per unit a sprite was rasterised at: 1 unless it says.
+bool RasterScale(const nlohmann::json& entry, const std::string& manifestFile, const std::string& sprite,
+                 float& scale) {
+    scale = 1.0f;
+    if (!entry.contains("scale")) return true;
+    const nlohmann::json& value = entry["scale"];
+    if (!value.is_number() || !(value.get<float>() > 0.0f) || !std::isfinite(value.get<float>()))
+        return Fail(Place(manifestFile, sprite, "scale") + ": a raster scale above 0, not " + value.dump());
+    scale = value.get<float>();
+    return true;
+}
+
+// The manifest's size at the raster scale, 0 by 0 when it gives none.
+struct Expected {
+    int w = 0, h = 0;
+};
+
+// A file of another size than expected was rasterised at another scale, and would be drawn at
+// a wrong world size.
+bool Load(Image& img, const std::string& file, Expected expected) {
     int channels = 0;
     unsigned char* data = stbi_load(file.c_str(), &img.w, &img.h, &channels, 4);
     if (!data) return Fail("cannot read " + file + ": " + stbi_failure_reason());
     img.rgba.assign(data, data + std::size_t(img.w) * std::size_t(img.h) * 4);
     stbi_image_free(data);
+    if (expected.w > 0 && (img.w != expected.w || img.h != expected.h))
+        return Fail(file + " is " + std::to_string(img.w) + "x" + std::to_string(img.h) +
+                    " px, but its manifest size at its raster scale is " + std::to_string(expected.w) + "x" +
+                    std::to_string(expected.h));
     const int limit = kPage - 2 * kPad;
     if (img.w > limit || img.h > limit) {
         float s = std::min(float(limit) / float(img.w), float(limit) / float(img.h));
@@ -296,12 +328,18 @@ bool Run(int argc, char** argv) {
         Image& img = images.emplace_back();
         img.name = argv[i];
         img.group = img.name.substr(0, img.name.find('/'));
-        img.ppu = ppu;
+        float scale = 1.0f;
+        if (!RasterScale(entry, manifestFile, img.name, scale)) return false;
+        img.ppu = ppu * scale;
         if (entry.contains("pivot")) {
             img.pivotX = entry["pivot"].at(0).get<float>();
             img.pivotY = entry["pivot"].at(1).get<float>();
         }
-        if (!Load(img, pngRoot + "/" + img.name + ".png")) return false;
+        Expected expected;
+        if (entry.contains("size"))
+            expected = {int(std::lround(entry["size"].at(0).get<double>() * scale)),
+                        int(std::lround(entry["size"].at(1).get<double>() * scale))};
+        if (!Load(img, pngRoot + "/" + img.name + ".png", expected)) return false;
         if (entry.value("trim", false))
             Trim(img);
         else if (entry.contains("slice"))

@@ -233,6 +233,12 @@ def lily_pad(with_frog_crown=False):
     return "".join(parts)
 
 
+# The parallax layers' rocks and kelp are placed at 0.45-0.8 of their size (scene.py), some
+# 35-60 px per world unit at 1280x720: rasterised at half the 100 px, each texel still covers
+# about a pixel, and the fill reads a quarter of the texels (and the page holds a quarter).
+PARALLAX_SCALE = 0.5
+
+
 def render(art):
     d = defs()
     art.sprite("environment/surface_line", 512, 140, surface_line(), d, (0.5, 1 - 40 / 140),
@@ -252,12 +258,14 @@ def render(art):
         art.sprite(f"environment/kelp_far_{'abc'[i]}", 260, hgt + 40, kelp(seed, hgt), d,
                    (0.5, 20 / (hgt + 40)),
                    "Far kelp silhouette for a parallax layer; pivot at the root. Near-white:"
-                   " the layer tint makes it near-black blue.", tinted=True, trim=True)
+                   " the layer tint makes it near-black blue.", tinted=True, trim=True,
+                   scale=PARALLAX_SCALE)
     for i, (seed, w, h) in enumerate(((7, 900, 300), (8, 700, 420))):
         art.sprite(f"environment/rock_far_{'ab'[i]}", w, h + 60, rock(seed, w, h), d,
                    (0.5, 30 / (h + 60)),
                    "Far rock silhouette for a parallax layer; pivot at its base. Tinted by the layer.",
-                   tinted=True, trim=True)
+                   tinted=True, trim=True,
+                   scale=PARALLAX_SCALE)
     for i, seed in enumerate((51, 52)):
         art.sprite(f"environment/rock_wall_{'ab'[i]}", 200, 1024, rock_wall(seed), d, (0.0, 0.5),
                    "Cliff along the left side of the water column (mirror it for the right);"
@@ -267,7 +275,8 @@ def render(art):
         art.sprite(f"environment/rock_mid_{'ab'[i]}", w, h + 60, rock(seed, w, h, True), d,
                    (0.5, 30 / (h + 60)),
                    "Nearer rock with strata for a middle parallax layer; pivot at its base."
-                   " Tinted by the layer.", tinted=True, trim=True)
+                   " Tinted by the layer.", tinted=True, trim=True,
+                   scale=PARALLAX_SCALE)
     for i, (seed, hgt) in enumerate(((31, 300), (32, 230), (33, 360))):
         art.sprite(f"environment/seaweed_{'abc'[i]}", 110, hgt + 30, seaweed(seed, hgt), d,
                    (0.5, 10 / (hgt + 30)),

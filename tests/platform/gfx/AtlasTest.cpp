@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +16,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/Log.h"
+#include "platform/data/JsonFile.h"
 #include "platform/gfx/SpriteRenderer.h"
 
 namespace db::testing {
@@ -238,6 +242,124 @@ TEST_F(Atlas, StretchableArtKeepsAMiddleOfOneRepeatedColumnOnce) {
     EXPECT_EQ(panel->Rows().count, 1) << "its body is a gradient from top to bottom";
     EXPECT_EQ(fill->TextureRect().z, 440);
     EXPECT_EQ(fill->Columns().count, 1);
+}
+
+// The atlas tool run on art of its own in a fresh folder: a manifest, PNGs under art/ and the
+// pages and table under out/. Its exit status and what it printed are kept.
+struct AtlasToolRun {
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("db_atlas_tool_" + std::to_string(::getpid()));
+    int status = -1;
+    std::string printed;
+
+    AtlasToolRun() {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "art" / "t");
+        std::filesystem::create_directories(root / "out");
+    }
+    ~AtlasToolRun() { std::filesystem::remove_all(root); }
+
+    std::string Manifest() const { return (root / "manifest.json").string(); }
+    // A w x h PNG, clear but for an opaque white block of columns [x0, x1) and rows [y0, y1)
+    // counted from the top.
+    void Art(const std::string& name, int w, int h, int x0, int y0, int x1, int y1) const {
+        std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4, 0);
+        for (int y = y0; y < y1; ++y)
+            std::fill_n(&rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x0)) * 4], std::size_t(x1 - x0) * 4, 255);
+        EXPECT_TRUE(stbi_write_png((root / "art" / (name + ".png")).string().c_str(), w, h, 4, rgba.data(), w * 4));
+    }
+    void Pack(const Json& sprites) {
+        std::ofstream(Manifest()) << Json{{"pixelsPerUnit", 100}, {"sprites", sprites}}.dump();
+        std::string command = "'" DEEPBREATH_ATLAS_PACK "' '" + Manifest() + "' '" + (root / "art").string() + "' '" +
+                              (root / "out").string() + "'";
+        for (const auto& item : sprites.items()) command += " '" + item.key() + "'";
+        const std::string log = (root / "printed.txt").string();
+        status = std::system((command + " >'" + log + "' 2>&1").c_str());
+        std::ostringstream text;
+        text << std::ifstream(log).rdbuf();
+        printed = text.str();
+    }
+    Json Table() const { return ReadJsonFile((root / "out" / "atlas.json").string()); }
+};
+
+// Art rasterised at a fraction of 100 px per unit ("scale" in the manifest, a 40 x 20 px
+// canvas drawn as 20 x 10) is drawn where the same art at full size is: the same canvas, and
+// trimmed, its visible block with the one clear texel round it of its own raster.
+TEST(AtlasTool, ArtRasterisedAtAScaleKeepsItsWorldSizeAndPivot) {
+    AtlasToolRun run;
+    struct Case {
+        const char* name;
+        float scale;
+        bool trim;
+    } const cases[] = {{"t/full", 1.0f, false}, {"t/half", 0.5f, false},
+                       {"t/full_trimmed", 1.0f, true}, {"t/half_trimmed", 0.5f, true}};
+    Json sprites = Json::object();
+    for (const Case& c : cases) {
+        // The block: columns 8..24 and rows 4..12 from the top of the full-size canvas.
+        const int k = c.scale < 1.0f ? 2 : 1;
+        run.Art(c.name, 40 / k, 20 / k, 8 / k, 4 / k, 24 / k, 12 / k);
+        sprites[c.name] = {{"pivot", {0.25, 0.2}}, {"size", {40, 20}}, {"trim", c.trim}};
+        if (c.scale < 1.0f) sprites[c.name]["scale"] = c.scale;
+    }
+    run.Pack(sprites);
+    ASSERT_EQ(run.status, 0) << run.printed;
+    const Json table = run.Table();
+    // In world units from the pivot: the canvas (0.4 x 0.2 at 100 px per unit) and the block.
+    const glm::vec2 canvasLo{-0.1f, -0.04f}, canvasHi{0.3f, 0.16f};
+    const glm::vec2 blockLo{-0.02f, 0.04f}, blockHi{0.14f, 0.12f};
+    for (const Case& c : cases) {
+        const Json& s = table.at("sprites").at(c.name);
+        const float ppu = s.value("pixelsPerUnit", table.at("pixelsPerUnit").get<float>());
+        EXPECT_FLOAT_EQ(ppu, 100.0f * c.scale) << c.name;
+        const glm::vec2 size = glm::vec2(s.at("rect").at(2).get<float>(), s.at("rect").at(3).get<float>()) / ppu;
+        const glm::vec2 lo = -glm::vec2(s.at("pivot").at(0).get<float>(), s.at("pivot").at(1).get<float>()) * size;
+        const glm::vec2 hi = lo + size;
+        const glm::vec2 wantLo = c.trim ? blockLo - 1.0f / ppu : canvasLo;
+        const glm::vec2 wantHi = c.trim ? blockHi + 1.0f / ppu : canvasHi;
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_NEAR(lo[axis], wantLo[axis], 1e-4f) << c.name << ", axis " << axis;
+            EXPECT_NEAR(hi[axis], wantHi[axis], 1e-4f) << c.name << ", axis " << axis;
+        }
+    }
+}
+
+// A raster scale that is no positive number is named where it stands, and a file that was not
+// rasterised at its scale (it would be drawn twice as large) is named with both sizes.
+TEST(AtlasTool, ABadRasterScaleIsAnErrorNamingTheManifestAndThePlace) {
+    AtlasToolRun run;
+    run.Art("t/rock", 40, 20, 0, 0, 40, 20);
+    struct Case {
+        const char* name;
+        Json scale;
+        std::vector<std::string> said;
+    } const cases[] = {
+        {"negative", -0.5, {run.Manifest() + ": at /sprites/t~1rock/scale", "-0.5"}},
+        {"zero", 0, {run.Manifest() + ": at /sprites/t~1rock/scale", "above 0"}},
+        {"a string", "half", {run.Manifest() + ": at /sprites/t~1rock/scale", "\"half\""}},
+        {"not the file's", 0.5, {(run.root / "art" / "t" / "rock.png").string(), "40x20", "20x10"}},
+    };
+    for (const Case& c : cases) {
+        run.Pack({{"t/rock", {{"pivot", {0.5, 0.5}}, {"size", {40, 20}}, {"scale", c.scale}}}});
+        EXPECT_NE(run.status, 0) << c.name;
+        for (const std::string& part : c.said)
+            EXPECT_NE(run.printed.find(part), std::string::npos) << c.name << ": " << run.printed;
+    }
+}
+
+// The far scenery is rasterised at half the pixels per unit, and drawn on its canvas still:
+// the rock's visible part fills most of the canvas's width and stays within it.
+TEST(AtlasTool, TheBuiltFarSceneryIsStoredAtItsRasterScale) {
+    const Sprite* rock = Sprites::Find("environment/rock_far_a");
+    ASSERT_NE(rock, nullptr);
+    EXPECT_FLOAT_EQ(rock->PixelsPerUnit(), 50.0f);
+    const glm::vec2 canvas{9.0f, 3.6f};
+    const glm::vec2 canvasLo = -glm::vec2(0.5f, 30.0f / 360.0f) * canvas;
+    const glm::vec2 lo = -rock->Pivot() * rock->WorldSize(), hi = lo + rock->WorldSize();
+    EXPECT_GT(rock->WorldSize().x, 0.8f * canvas.x);
+    EXPECT_GE(lo.x, canvasLo.x - 1e-3f);
+    EXPECT_GE(lo.y, canvasLo.y - 1e-3f);
+    EXPECT_LE(hi.x, canvasLo.x + canvas.x + 1e-3f);
+    EXPECT_LE(hi.y, canvasLo.y + canvas.y + 1e-3f);
 }
 
 // The installed icon is rasterised from its own file, and the ripples meant behind a selected
