@@ -233,9 +233,9 @@ def lily_pad(with_frog_crown=False):
     return "".join(parts)
 
 
-# The parallax layers' rocks and kelp are placed at 0.45-0.8 of their size (scene.py), some
-# 35-60 px per world unit at 1280x720: rasterised at half the 100 px, each texel still covers
-# about a pixel, and the fill reads a quarter of the texels (and the page holds a quarter).
+# The parallax layers' rocks and kelp are placed at 0.45-0.8 of their size (scene.py): at
+# 1280x720 a unit of their art is 35-60 px on screen. Rasterised at half the 100 px, each
+# texel still covers about a pixel, and the fill reads a quarter of the texels.
 PARALLAX_SCALE = 0.5
 
 
@@ -264,8 +264,7 @@ def render(art):
         art.sprite(f"environment/rock_far_{'ab'[i]}", w, h + 60, rock(seed, w, h), d,
                    (0.5, 30 / (h + 60)),
                    "Far rock silhouette for a parallax layer; pivot at its base. Tinted by the layer.",
-                   tinted=True, trim=True,
-                   scale=PARALLAX_SCALE)
+                   tinted=True, trim=True, scale=PARALLAX_SCALE)
     for i, seed in enumerate((51, 52)):
         art.sprite(f"environment/rock_wall_{'ab'[i]}", 200, 1024, rock_wall(seed), d, (0.0, 0.5),
                    "Cliff along the left side of the water column (mirror it for the right);"
