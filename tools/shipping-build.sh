@@ -10,22 +10,33 @@ BUILD=${1:-$ROOT/build/shipping}
 JOBS=$(nproc)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 
+# Link-time optimisation too: alone it left the frame's instruction count as it was, but with
+# the profile the inlining across files follows the hot paths (a tenth fewer instructions
+# a frame with both, a twentieth with the profile alone).
 configure() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPBREATH_TESTS=OFF \
-        -DDEEPBREATH_PROFILE="$1" >/dev/null
+        -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DDEEPBREATH_PROFILE="$1" >/dev/null
+}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT INT TERM
+# Quiet but for the compiler's warnings; the whole log if the build fails.
+build() {
+    if ! cmake --build "$BUILD" -j"$JOBS" "$@" >"$WORK/build.log" 2>&1; then
+        cat "$WORK/build.log" >&2
+        exit 1
+    fi
+    grep -i -A3 'warning' "$WORK/build.log" >&2 || true
 }
 
 configure generate
-cmake --build "$BUILD" --target deepbreath -j"$JOBS" >/dev/null
+build --target deepbreath
 # Counts add up over runs: those of an earlier training (or of older code) must not.
 find "$BUILD" -name '*.gcda' -delete
-TRAIN=$(mktemp -d)
-trap 'rm -rf "$TRAIN"' EXIT INT TERM
 for seed in 11 12; do
-    "$BUILD/deepbreath" --headless --autopilot --seed "$seed" --store "$TRAIN/store$seed" >/dev/null
+    "$BUILD/deepbreath" --headless --autopilot --seed "$seed" --store "$WORK/store$seed" >/dev/null
 done
-"$BUILD/deepbreath" --autopilot --seed 13 --frames 900 --size 1280x720 --store "$TRAIN/store13" >/dev/null
+"$BUILD/deepbreath" --autopilot --seed 13 --frames 900 --size 1280x720 --store "$WORK/store13" >/dev/null
 
 configure use
-cmake --build "$BUILD" -j"$JOBS" >/dev/null
+build
 echo "shipping build: $BUILD/deepbreath"
