@@ -29,11 +29,8 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 std::uint64_t Transform::clock = 0;
 
-glm::mat4 Transform::LocalToWorld() const { return World(); }
-
-const glm::mat4& Transform::World() const {
-    if (UnchangedSince(worldAt)) return world;
-    world = parent ? AffineProduct(parent->World(), LocalMatrix()) : LocalMatrix();
+const glm::mat4& Transform::ComposedWorld() const {
+    world = parent ? AffineProduct(parent->LocalToWorld(), LocalMatrix()) : LocalMatrix();
     worldAt = clock;
     return world;
 }
@@ -53,8 +50,10 @@ void Transform::SetPosition(const glm::vec3& p) {
 
 void Transform::SetPosition2D(const glm::vec2& p) { SetPosition({p, Position().z}); }
 
-glm::quat Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+glm::quat Transform::ParentedRotation() const {
+    rotation = parent->Rotation() * localRotation;
+    rotationAt = clock;
+    return rotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

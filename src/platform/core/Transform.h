@@ -3,9 +3,9 @@
 // its parent, and the world placement derived from them. The hierarchy lives here: a
 // transform's children are the transforms of its child objects, in insertion order.
 // Positions are 3D so that z can order sprites, but the game moves in x and y.
-// Every change of a local placement or a parent is stamped, so a world matrix or position
-// already worked out is reused until the transform or one of its parents changes, and callers can
-// tell whether anything that places an object has changed since they last looked.
+// Every change of a local placement or a parent is stamped, so a world matrix, position or
+// rotation already worked out is reused until the transform or one of its parents changes, and
+// callers can tell whether anything that places an object has changed since they last looked.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -73,7 +73,11 @@ public:
     void SetPosition(const glm::vec3& p);
     // Moves in x and y and keeps the current z.
     void SetPosition2D(const glm::vec2& p);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        if (!parent) return localRotation;
+        if (UnchangedSince(rotationAt)) return rotation;
+        return ParentedRotation();
+    }
     void SetRotation(const glm::quat& q);
     glm::vec3 LossyScale() const;
 
@@ -90,7 +94,11 @@ public:
     void SetRight(const glm::vec3& direction);
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorld() const;
+    // The world matrix as kept: it follows the transform's later changes.
+    const glm::mat4& LocalToWorld() const {
+        if (UnchangedSince(worldAt)) return world;
+        return ComposedWorld();
+    }
     glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -117,9 +125,11 @@ private:
     void Touch() { changedAt = ++clock; }
     // Works the position out again from the parent, and keeps it.
     glm::vec3 ParentedPosition() const;
-    // The world matrix where it is kept, worked out again first if anything placing it has
-    // changed: a chain of parents is read in place, not copied up level by level.
-    const glm::mat4& World() const;
+    // Likewise for the rotation.
+    glm::quat ParentedRotation() const;
+    // Works the world matrix out again and keeps it: a chain of parents is read in place
+    // (each kept or worked out again itself), not copied up level by level.
+    const glm::mat4& ComposedWorld() const;
 
     static std::uint64_t clock; // the game's transforms live on one thread
     GameObject& owner;
@@ -129,6 +139,8 @@ private:
     mutable glm::mat4 world{1.0f};
     mutable std::uint64_t positionAt = 0; // likewise for `position`
     mutable glm::vec3 position{0.0f};
+    mutable std::uint64_t rotationAt = 0; // likewise for `rotation`
+    mutable glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     // The local rotation's inverse, kept since the change stamped `inverseRotationAt`: points
     // are brought into a transform's space many times a frame (the camera's among them),
     // while it turns at most once.

@@ -138,6 +138,11 @@ TEST_F(Transforms, FindWalksAPathOfNames) {
     EXPECT_EQ(c.SiblingIndex(), 0);
 }
 
+// The world rotation by the same products as Rotation(), from the root down, kept nowhere.
+glm::quat ChainRotation(const db::Transform& t) {
+    return t.Parent() ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+
 // A leaf's world placement, asked for once (and so kept), then changed by each way a
 // placement can change, anywhere up the chain: the leaf must follow every one.
 TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeUpTheChain) {
@@ -164,6 +169,7 @@ TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeUpTheChain) {
     for (const Change& change : changes) {
         glm::vec3 before = l.Position();
         glm::mat4 beforeMatrix = l.LocalToWorld();
+        l.Rotation(); // kept, for the leaf and the middle
         std::uint64_t stamp = l.ChainStamp();
         change.apply();
         glm::vec3 expected = c.TransformPoint(l.LocalPosition());
@@ -172,7 +178,12 @@ TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeUpTheChain) {
         EXPECT_NE(l.LocalToWorld(), beforeMatrix) << change.what;
         EXPECT_NE(l.Position(), before) << change.what;
         EXPECT_GT(l.ChainStamp(), stamp) << change.what;
+        EXPECT_EQ(l.Rotation(), ChainRotation(l)) << change.what;
+        EXPECT_EQ(c.Rotation(), ChainRotation(c)) << change.what;
     }
+    // The leaf's own turn moves it nowhere, but turns it.
+    l.SetLocalRotation(db::RotationZ(10));
+    EXPECT_EQ(l.Rotation(), ChainRotation(l));
 }
 
 TEST_F(Transforms, ChangesBelowOrBesideLeaveTheChainStampAlone) {
