@@ -45,7 +45,7 @@ glm::vec3 Transform::ParentedPosition() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition = parent ? parent->InverseTransformPoint(p) : p;
-    Touch();
+    TouchPlace();
 }
 
 void Transform::SetPosition2D(const glm::vec2& p) { SetPosition({p, Position().z}); }
@@ -145,7 +145,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner.DetachFromParent();
     parent = newParent;
     owner.AttachToParent();
-    Touch();
+    TouchPlace();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -30,11 +30,11 @@ public:
     const glm::vec3& LocalScale() const { return localScale; }
     void SetLocalPosition(const glm::vec3& p) {
         localPosition = p;
-        Touch();
+        TouchPlace();
     }
     void SetLocalPosition(const glm::vec2& p) {
         localPosition = {p, localPosition.z};
-        Touch();
+        TouchPlace();
     }
     void SetLocalRotation(const glm::quat& q) {
         localRotation = q;
@@ -66,7 +66,8 @@ public:
 
     glm::vec3 Position() const {
         if (!parent) return localPosition;
-        if (UnchangedSince(positionAt)) return position;
+        // A transform's own turn and scale place its children, not itself.
+        if (placedAt <= positionAt && parent->UnchangedSince(positionAt)) return position;
         return ParentedPosition();
     }
     glm::vec2 Position2D() const { return glm::vec2(Position()); }
@@ -123,6 +124,11 @@ private:
     friend class GameObject; // keeps the child lists and the scene's roots in step
     friend class Scene;
     void Touch() { changedAt = ++clock; }
+    // A change that moves the transform itself: of its local position or its parent.
+    void TouchPlace() {
+        Touch();
+        placedAt = changedAt;
+    }
     // Works the position out again from the parent, and keeps it.
     glm::vec3 ParentedPosition() const;
     // Likewise for the rotation.
@@ -135,6 +141,7 @@ private:
     GameObject& owner;
     Transform* parent = nullptr;
     std::uint64_t changedAt = ++clock;
+    std::uint64_t placedAt = changedAt; // the latest of those changes that moved it (TouchPlace)
     mutable std::uint64_t worldAt = 0; // the clock when `world` was worked out; 0: never (no stamp is 0)
     mutable glm::mat4 world{1.0f};
     mutable std::uint64_t positionAt = 0; // likewise for `position`

@@ -186,6 +186,21 @@ TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeUpTheChain) {
     EXPECT_EQ(l.Rotation(), ChainRotation(l));
 }
 
+// A position is kept through the transform's own turn and scale, which do not move it, but
+// not through a new parent, even one that has not changed since.
+TEST_F(Transforms, KeptPositionOutlastsTheOwnTurnButNotANewParent) {
+    db::GameObject& other = scene.CreateObject("Other");
+    other.GetTransform().SetLocalPosition(glm::vec3(0, 100, 0));
+    p.SetLocalPosition(glm::vec3(5, 0, 0));
+    c.SetLocalPosition(glm::vec3(1, 0, 0));
+    c.Position();
+    c.SetLocalRotation(db::RotationZ(90));
+    c.SetLocalScale(glm::vec3(2));
+    ExpectNear(c.Position(), {6, 0, 0});
+    c.SetParent(&other.GetTransform(), false);
+    ExpectNear(c.Position(), {1, 100, 0});
+}
+
 TEST_F(Transforms, ChangesBelowOrBesideLeaveTheChainStampAlone) {
     db::GameObject& leaf = scene.CreateObject("Leaf", &child);
     db::GameObject& other = scene.CreateObject("Other");
