@@ -569,6 +569,7 @@ void PhysicsWorld::TieTo(Rigidbody2D& b, b2Body* previous) {
 void PhysicsWorld::ReadPlacement(Rigidbody2D& b) const {
     const Transform& t = b.GetTransform();
     b.placementStep = stepNumber;
+    b.placementAt = Transform::Now();
     // Without a parent the world matrix is the local one, whose turn and scale part depends
     // on the local turn and scale alone: most bodies only move between steps.
     if (!t.Parent() && b.readUnparented && t.LocalRotation() == b.readRotation &&
@@ -633,7 +634,13 @@ void PhysicsWorld::WriteBack(Rigidbody2D& b, int depth) {
         // added to where the parent carried it, and the body goes there at once.
         glm::vec2 carried;
         float carriedAngle;
-        Placement(t, carried, carriedAngle);
+        // Unless a parent written back before it moved, it stands as the step found it.
+        if (t.UnchangedSince(b.placementAt)) {
+            carried = b.stepPlacement.translation;
+            carriedAngle = b.readAngle;
+        } else {
+            Placement(t, carried, carriedAngle);
+        }
         position = carried + (position - b.framePosition);
         angle = carriedAngle + (angle - b.frameAngle);
         if (position != glm::vec2(p.x, p.y) || angle != worldAngle) {

@@ -59,6 +59,7 @@ private:
     // with it), for the colliders on the same object.
     Affine2 stepPlacement;
     std::uint64_t placementStep = 0;
+    std::uint64_t placementAt = 0; // the transforms' clock as it was read
     // The turn and scale of an object without a parent that placement was read from, and the
     // angle read from it: while they stay, only its position needs reading.
     glm::quat readRotation{0.0f, 0.0f, 0.0f, 0.0f};
