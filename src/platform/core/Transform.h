@@ -4,8 +4,9 @@
 // transform's children are the transforms of its child objects, in insertion order.
 // Positions are 3D so that z can order sprites, but the game moves in x and y.
 // Every change of a local placement or a parent is stamped, so a world matrix, position or
-// rotation already worked out is reused until the transform or one of its parents changes, and
-// callers can tell whether anything that places an object has changed since they last looked.
+// rotation already worked out is reused until the transform or one of its parents changes (a
+// position outlasts the transform's own turn and scale), and callers can tell whether
+// anything that places an object has changed since they last looked.
 #include <cstdint>
 #include <string_view>
 #include <vector>
