@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The build to ship (and the one bench/run.sh measures): the release build, optimised by a
 # profile of the game being played. It builds an instrumented game, lets the autopilot play
 # it (whole dives headless, and a while in a window for the drawing and the sound), then
@@ -6,6 +6,8 @@
 #   tools/shipping-build.sh [BUILD_DIR]      (default: build/shipping)
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# What ./play and ./test install, if it is missing.
+source "$ROOT/tools/setup.sh"
 BUILD=${1:-$ROOT/build/shipping}
 JOBS=$(nproc)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
