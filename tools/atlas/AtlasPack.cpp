@@ -86,6 +86,18 @@ bool RasterScale(const nlohmann::json& entry, const std::string& manifestFile, c
     return true;
 }
 
+// Two numbers under `key` of a sprite's entry (its pivot, its size), or an error naming where
+// they stand.
+bool NumberPair(const nlohmann::json& entry, const char* key, const std::string& manifestFile,
+                const std::string& sprite, double (&pair)[2]) {
+    const nlohmann::json& value = entry.at(key);
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        return Fail(Place(manifestFile, sprite, key) + ": two numbers, not " + value.dump());
+    pair[0] = value[0].get<double>();
+    pair[1] = value[1].get<double>();
+    return true;
+}
+
 // The manifest's size at the raster scale, 0 by 0 when it gives none.
 struct Expected {
     int w = 0, h = 0;
@@ -331,14 +343,17 @@ bool Run(int argc, char** argv) {
         float scale = 1.0f;
         if (!RasterScale(entry, manifestFile, img.name, scale)) return false;
         img.ppu = ppu * scale;
+        double pair[2];
         if (entry.contains("pivot")) {
-            img.pivotX = entry["pivot"].at(0).get<float>();
-            img.pivotY = entry["pivot"].at(1).get<float>();
+            if (!NumberPair(entry, "pivot", manifestFile, img.name, pair)) return false;
+            img.pivotX = float(pair[0]);
+            img.pivotY = float(pair[1]);
         }
         Expected expected;
-        if (entry.contains("size"))
-            expected = {int(std::lround(entry["size"].at(0).get<double>() * scale)),
-                        int(std::lround(entry["size"].at(1).get<double>() * scale))};
+        if (entry.contains("size")) {
+            if (!NumberPair(entry, "size", manifestFile, img.name, pair)) return false;
+            expected = {int(std::lround(pair[0] * scale)), int(std::lround(pair[1] * scale))};
+        }
         if (!Load(img, pngRoot + "/" + img.name + ".png", expected)) return false;
         if (entry.value("trim", false))
             Trim(img);

@@ -346,6 +346,25 @@ TEST(AtlasTool, ABadRasterScaleIsAnErrorNamingTheManifestAndThePlace) {
     }
 }
 
+// A pivot or a size that is not two numbers is named where it stands, rather than stopping
+// the tool on the manifest library's exception.
+TEST(AtlasTool, APivotOrSizeNotOfTwoNumbersIsAnErrorNamingThePlace) {
+    AtlasToolRun run;
+    run.Art("t/rock", 40, 20, 0, 0, 40, 20);
+    struct Case {
+        const char* key;
+        Json value;
+    } const cases[] = {{"pivot", "middle"}, {"pivot", {0.5}}, {"size", {40, "20"}}, {"size", 40}};
+    for (const Case& c : cases) {
+        Json entry = {{"pivot", {0.5, 0.5}}, {"size", {40, 20}}};
+        entry[c.key] = c.value;
+        run.Pack({{"t/rock", entry}});
+        EXPECT_NE(run.status, 0) << c.key << " " << c.value.dump();
+        EXPECT_NE(run.printed.find(run.Manifest() + ": at /sprites/t~1rock/" + c.key + ": two numbers"), std::string::npos)
+            << run.printed;
+    }
+}
+
 // The far scenery is rasterised at half the pixels per unit, and drawn on its canvas still:
 // the rock's visible part fills most of the canvas's width and stays within it.
 TEST(AtlasTool, TheBuiltFarSceneryIsStoredAtItsRasterScale) {
