@@ -360,9 +360,8 @@ const ShaderProgram* Graphics::ProgramFor(const RenderQueue& q, std::size_t n, c
     return fold.Moves(n) ? shaders->Displaced(m, *fold.program) : shaders->For(m);
 }
 
-void Graphics::BuildBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
-                            const glm::mat4& viewProjection) {
-    for (std::size_t n = from; n < to; ++n) {
+void Graphics::BuildBatches(const RenderQueue& q, const Fold& fold, const glm::mat4& viewProjection) {
+    for (std::size_t n = 0; n < drawRanges.size(); ++n) {
         DrawRange& range = drawRanges[n];
         range.first = std::uint32_t(drawIndices.size());
         if (range.program) BuildBatch(q, q.Batches()[n], *range.program, fold.Moves(n) ? &fold : nullptr, viewProjection);
@@ -452,33 +451,27 @@ void Graphics::BuildBatch(const RenderQueue& q, const DrawBatch& b, const Shader
     }
 }
 
-bool Graphics::DrawBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
-                           const glm::mat4& viewProjection, float gameTime, DrawState& state) {
+void Graphics::DrawBatches(const RenderQueue& q, const Fold& fold, const glm::mat4& viewProjection, float gameTime) {
     glm::vec2 size = glm::vec2(target->Size());
     glBindVertexArray(vao);
-    // Only what this queue added since its last part was drawn goes up. The attributes keep
-    // pointing at the start of the buffer (the driver builds its vertex programs anew for
-    // other offsets), so the indices count from there.
-    const std::size_t vertexBytes = drawVertices.size() * sizeof(Vertex);
-    const auto base = std::uint32_t(vertexStream.Write(drawVertices.data(), vertexBytes, vertexBytesWritten) / sizeof(Vertex));
-    vertexBytesWritten = vertexBytes;
-    if (base != indexBase) {
-        streamedIndices.clear();
-        indexBase = base;
-    }
-    const std::size_t known = streamedIndices.size();
-    streamedIndices.resize(drawIndices.size());
-    for (std::size_t i = known; i < drawIndices.size(); ++i) streamedIndices[i] = base + drawIndices[i];
-    const std::size_t indexAt = indexStream.Write(streamedIndices.data(), streamedIndices.size() * sizeof(std::uint32_t),
-                                                  known * sizeof(std::uint32_t));
-    bool drew = false;
-    for (std::size_t n = from; n < to; ++n) {
+    // The attributes keep pointing at the start of the buffer (the driver builds its vertex
+    // programs anew for other offsets), so the indices count from there.
+    const auto base = std::uint32_t(vertexStream.Write(drawVertices.data(), drawVertices.size() * sizeof(Vertex), sizeof(Vertex)) /
+                                    sizeof(Vertex));
+    for (std::uint32_t& i : drawIndices) i += base;
+    const std::size_t indexAt =
+        indexStream.Write(drawIndices.data(), drawIndices.size() * sizeof(std::uint32_t), sizeof(std::uint32_t));
+    // What was last set, so that each call sets only what differs.
+    const ShaderProgram* current = nullptr;
+    const Material* applied = nullptr;
+    std::uint64_t version = 0;
+    for (std::size_t n = 0; n < drawRanges.size(); ++n) {
         const DrawBatch& b = q.Batches()[n];
         const auto [first, count, program] = drawRanges[n];
         const Material& m = *b.material;
         if (!program || count == 0) continue;
         if (m.grabScreen) GrabScreen();
-        if (program != state.program) {
+        if (program != current) {
             glUseProgram(program->Handle());
             if (int l = program->Location("_ViewProjection"); l >= 0)
                 glUniformMatrix4fv(l, 1, GL_FALSE, &viewProjection[0][0]);
@@ -487,10 +480,12 @@ bool Graphics::DrawBatches(const RenderQueue& q, std::size_t from, std::size_t t
                 glUniform4f(l, size.x, size.y, 1.0f / size.x, 1.0f / size.y);
             if (int l = program->Location("_ClipScale"); l >= 0) glUniform2f(l, clipScale.x, clipScale.y);
             if (fold.Moves(n)) program->ApplyDisplacement(*fold.material);
-            state.material = nullptr;
+            applied = nullptr;
         }
-        if (&m != state.material || m.Version() != state.version || program != state.program) program->Apply(m);
-        state = {program, &m, m.Version()};
+        if (&m != applied || m.Version() != version) program->Apply(m);
+        current = program;
+        applied = &m;
+        version = m.Version();
         SetBlend(m.blend);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureHandle(b.texture));
@@ -503,13 +498,11 @@ bool Graphics::DrawBatches(const RenderQueue& q, std::size_t from, std::size_t t
                        reinterpret_cast<void*>(indexAt + std::size_t(first) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += int(count / 3);
-        drew = true;
     }
     glBindVertexArray(0);
-    return drew;
 }
 
-void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime, bool handOffFirst) {
+void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, float gameTime) {
     const std::size_t batches = q.Batches().size();
     if (batches == 0) return;
     packed.clear();
@@ -521,12 +514,8 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
     drawVertices.assign(q.Vertices().begin(), q.Vertices().end());
     drawIndices.clear();
     drawRanges.clear();
-    vertexStream.NextRun(sizeof(Vertex));
-    indexStream.NextRun(sizeof(std::uint32_t));
-    vertexBytesWritten = 0;
-    streamedIndices.clear();
     // Each batch's program, and the values that its vertices take from their own materials,
-    // before the first part goes up: the parts after it add vertices but change none.
+    // before any grid copies them.
     for (std::size_t n = 0; n < batches; ++n) {
         const ShaderProgram* program = n == fold.at ? nullptr : ProgramFor(q, n, fold);
         drawRanges.push_back({0, 0, program});
@@ -535,16 +524,11 @@ void Graphics::DrawQueue(const RenderQueue& q, const glm::mat4& viewProjection, 
         for (std::uint32_t k = b.firstItem; k < b.firstItem + b.itemCount; ++k)
             FillVertexProperties(q.Items()[q.BatchItems()[k]], *program);
     }
-    DrawState state;
-    // The first call is built and handed to the driver before the rest is built, so that the
-    // driver draws it while all of the rest is worked out, ours and the driver's part alike.
-    const std::size_t first = handOffFirst ? 1 : batches;
-    BuildBatches(q, 0, first, fold, viewProjection);
-    if (DrawBatches(q, 0, first, fold, viewProjection, gameTime, state) && first < batches) glFlush();
-    if (first < batches) {
-        BuildBatches(q, first, batches, fold, viewProjection);
-        DrawBatches(q, first, batches, fold, viewProjection, gameTime, state);
-    }
+    // All of it is built before the first call and goes to the driver as one: a driver that
+    // bins the whole frame before filling it (llvmpipe's threads, tiled GPUs) pays for each
+    // flush a frame's set-up, and llvmpipe's threads the waking from sleep.
+    BuildBatches(q, fold, viewProjection);
+    DrawBatches(q, fold, viewProjection, gameTime);
     stats.items += int(q.Items().size());
     stats.vertices += int(drawVertices.size());
 }
@@ -581,11 +565,7 @@ void Graphics::Render(float gameTime) {
         for (Renderer* r : Renderer::Active())
             if (r->IsActiveAndEnabled()) r->Submit(queue);
         queue.Finish();
-        // The first call (the background, after the clear) goes to the driver at once: one
-        // that bins the whole frame before filling it (llvmpipe's threads, tiled GPUs) then
-        // fills it while the rest is set up instead of after. Once is enough: each hand-off
-        // costs the driver a frame's set-up of its own.
-        DrawQueue(queue, cam->ViewProjection(), gameTime, true);
+        DrawQueue(queue, cam->ViewProjection(), gameTime);
     }
     overlay.SetView({0.0f, 0.0f}, glm::vec2(size));
     overlay.Finish();
@@ -593,7 +573,7 @@ void Graphics::Render(float gameTime) {
     pixels[0][0] = 2.0f / float(size.x);
     pixels[1][1] = 2.0f / float(size.y);
     pixels[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
-    DrawQueue(overlay, pixels, gameTime, false);
+    DrawQueue(overlay, pixels, gameTime);
     overlay.Clear();
 }
 

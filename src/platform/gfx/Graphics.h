@@ -67,8 +67,7 @@ public:
 private:
     Graphics(bool es);
     void EnsureTargets(glm::ivec2 size);
-    // handOffFirst: the first draw call is sent on its own (see Render).
-    void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, float gameTime, bool handOffFirst);
+    void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, float gameTime);
     struct GridCells {
         float size;    // about this many pixels wide
         bool leastSix; // at least six a side on small sprites (while cells stay 8 pixels or more)
@@ -119,24 +118,15 @@ private:
     Fold FindFold(const RenderQueue& q, const glm::mat4& viewProjection);
     // The program that draws the batch: moved by the fold under it.
     const ShaderProgram* ProgramFor(const RenderQueue& q, std::size_t batch, const Fold& fold) const;
-    // Appends the triangles of batches [from, to) to the draw lists, with the programs in
+    // Appends the triangles of every batch to the draw lists, with the programs in
     // drawRanges, and sets their ranges there.
-    void BuildBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
-                      const glm::mat4& viewProjection);
+    void BuildBatches(const RenderQueue& q, const Fold& fold, const glm::mat4& viewProjection);
     // Appends one batch's triangles, drawn with `program`; `fold` is the fold moving it, or
     // nullptr.
     void BuildBatch(const RenderQueue& q, const DrawBatch& b, const ShaderProgram& program, const Fold* fold,
                     const glm::mat4& viewProjection);
-    // What was last set for a draw call, so that the next sets only what differs.
-    struct DrawState {
-        const ShaderProgram* program = nullptr;
-        const Material* material = nullptr;
-        std::uint64_t version = 0;
-    };
-    // Uploads what is new in the draw lists and draws batches [from, to) of them; false when
-    // none drew.
-    bool DrawBatches(const RenderQueue& q, std::size_t from, std::size_t to, const Fold& fold,
-                     const glm::mat4& viewProjection, float gameTime, DrawState& state);
+    // Uploads the draw lists and draws every batch of them.
+    void DrawBatches(const RenderQueue& q, const Fold& fold, const glm::mat4& viewProjection, float gameTime);
     // Writes the values of the item's own material that the program takes per vertex into
     // the item's vertices in drawVertices.
     void FillVertexProperties(const DrawItem& item, const ShaderProgram& program);
@@ -179,13 +169,8 @@ private:
     std::vector<glm::vec4> drawnRects;
     std::vector<std::uint8_t> covered;
     glm::ivec2 coverTiles{0};
-    // The draw lists go up through these: how much of this queue's vertices already has,
-    // and its indices as they went up, counted from the start of the vertex stream (from
-    // vertex indexBase for this queue's).
+    // The draw lists go up through these.
     StreamBuffer vertexStream, indexStream;
-    std::size_t vertexBytesWritten = 0;
-    std::vector<std::uint32_t> streamedIndices;
-    std::uint32_t indexBase = 0;
     // The largest viewport, and how the view maps into this frame's (see Render).
     glm::ivec2 maxViewport{0};
     glm::vec2 clipScale{1.0f};

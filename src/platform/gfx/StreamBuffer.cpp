@@ -20,27 +20,20 @@ StreamBuffer::~StreamBuffer() {
     if (SDL_GL_GetCurrentContext()) glDeleteBuffers(1, &buffer);
 }
 
-void StreamBuffer::NextRun(std::size_t align) {
-    runStart = (runEnd + align - 1) / align * align;
-}
-
-std::size_t StreamBuffer::Write(const void* run, std::size_t bytes, std::size_t written) {
+std::size_t StreamBuffer::Write(const void* run, std::size_t bytes, std::size_t align) {
     glBindBuffer(target, buffer);
-    if (runStart + bytes > capacity) {
+    std::size_t at = (runEnd + align - 1) / align * align;
+    if (at + bytes > capacity) {
         if (bytes > capacity) {
             // Draws made from the old storage keep it until they are done.
             capacity = std::max({kFirstCapacity, bytes, 2 * capacity});
             glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
         }
-        runStart = 0;
-        written = 0;
+        at = 0;
     }
-    written = std::min(written, bytes);
-    if (bytes > written)
-        glBufferSubData(target, GLintptr(runStart + written), GLsizeiptr(bytes - written),
-                        static_cast<const char*>(run) + written);
-    runEnd = runStart + bytes;
-    return runStart;
+    if (bytes > 0) glBufferSubData(target, GLintptr(at), GLsizeiptr(bytes), run);
+    runEnd = at + bytes;
+    return at;
 }
 
 } // namespace db

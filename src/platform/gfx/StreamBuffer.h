@@ -1,11 +1,10 @@
 #pragma once
 // A GL buffer that a frame's geometry streams through: each run of data (one queue's
-// vertices, say) is written after the last, in pieces as it grows, and wraps to the start
-// when the rest of the buffer is too short; the buffer grows when a run is longer than all
-// of it. Its storage is kept: a new one for every upload costs the driver an allocation and
-// often a clear of it (llvmpipe clears every buffer it makes), and writing only what is new
-// spares copying the start of a run again when it is drawn in parts. Needs a current GL
-// context; binds the buffer to its target to write it.
+// vertices, say) is written after the last, and wraps to the start when the rest of the
+// buffer is too short; the buffer grows when a run is longer than all of it. Its storage
+// is kept: a new one for every upload costs the driver an allocation and often a clear of
+// it (llvmpipe clears every buffer it makes). Needs a current GL context; binds the buffer
+// to its target to write it.
 #include <cstddef>
 
 namespace db {
@@ -21,19 +20,15 @@ public:
     unsigned Handle() const { return buffer; }
     // The buffer's size in bytes (none before the first Write).
     std::size_t Capacity() const { return capacity; }
-    // Starts a new run after the one before, at a multiple of `align` bytes.
-    void NextRun(std::size_t align);
-    // The run is now `bytes` long, of which the first `written` are in the buffer already
-    // (from the last Write of this run); writes the rest and returns the run's offset in
-    // the buffer. When the run had to move (wrap or grow), all of it is written again at the
-    // new offset.
-    std::size_t Write(const void* run, std::size_t bytes, std::size_t written);
+    // Writes a run of `bytes` after the one before, at a multiple of `align` bytes, and
+    // returns its offset in the buffer.
+    std::size_t Write(const void* run, std::size_t bytes, std::size_t align);
 
 private:
     unsigned target;
     unsigned buffer = 0;
     std::size_t capacity = 0;
-    std::size_t runStart = 0, runEnd = 0;
+    std::size_t runEnd = 0;
 };
 
 } // namespace db

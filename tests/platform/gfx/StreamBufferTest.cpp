@@ -22,42 +22,31 @@ protected:
     }
 };
 
-TEST_F(StreamBufferTest, RunsFollowEachOtherAlignedAndAGrowingRunWritesOnlyItsNewPart) {
+TEST_F(StreamBufferTest, RunsFollowEachOtherAlignedAndLeaveTheRunsBeforeAsTheyWere) {
     StreamBuffer b(GL_ARRAY_BUFFER);
-    b.NextRun(8);
-    EXPECT_EQ(b.Write(Bytes(10, 1).data(), 10, 0), 0u);
-    // The run grew to 16 bytes; its first 10 are in the buffer already and stay as they were.
-    EXPECT_EQ(b.Write(Bytes(16, 2).data(), 16, 10), 0u);
-    Bytes expected(16, 2);
-    std::fill_n(expected.begin(), 10, 1);
-    EXPECT_EQ(Read(b, 0, 16), expected);
-    b.NextRun(12);
-    EXPECT_EQ(b.Write(Bytes(4, 3).data(), 4, 0), 24u) << "after the first run, at a multiple of 12";
-    EXPECT_EQ(Read(b, 24, 4), Bytes(4, 3));
-    EXPECT_EQ(Read(b, 0, 16), expected) << "the run before is left as it was";
+    EXPECT_EQ(b.Write(Bytes(10, 1).data(), 10, 8), 0u);
+    EXPECT_EQ(b.Write(Bytes(4, 2).data(), 4, 12), 12u) << "after the first run, at a multiple of 12";
+    EXPECT_EQ(b.Write(Bytes(3, 3).data(), 3, 1), 16u);
+    EXPECT_EQ(Read(b, 0, 10), Bytes(10, 1));
+    EXPECT_EQ(Read(b, 12, 4), Bytes(4, 2));
+    EXPECT_EQ(Read(b, 16, 3), Bytes(3, 3));
 }
 
-TEST_F(StreamBufferTest, ARunThatNoLongerFitsMovesToTheStartOrGrowsTheBufferAndIsWrittenWhole) {
+TEST_F(StreamBufferTest, ARunThatNoLongerFitsMovesToTheStartOrGrowsTheBuffer) {
     StreamBuffer b(GL_ARRAY_BUFFER);
-    b.NextRun(1);
-    b.Write(Bytes(1, 0).data(), 1, 0);
+    b.Write(Bytes(1, 0).data(), 1, 1);
     const std::size_t capacity = b.Capacity();
     ASSERT_GT(capacity, 200u);
-    b.NextRun(1);
     const Bytes filler(capacity - 101, 1);
-    EXPECT_EQ(b.Write(filler.data(), filler.size(), 0), 1u);
-    b.NextRun(1);
-    Bytes run(200, 5);
-    EXPECT_EQ(b.Write(run.data(), 100, 0), capacity - 100) << "it fits, to the last byte";
-    // Grown past the end, it wraps: the part written before goes again, as it is now.
-    run[0] = 9;
-    EXPECT_EQ(b.Write(run.data(), 200, 100), 0u);
-    EXPECT_EQ(Read(b, 0, 200), run);
+    EXPECT_EQ(b.Write(filler.data(), filler.size(), 1), 1u);
+    EXPECT_EQ(b.Write(Bytes(100, 5).data(), 100, 1), capacity - 100) << "it fits, to the last byte";
+    const Bytes run(101, 6);
+    EXPECT_EQ(b.Write(run.data(), run.size(), 1), 0u) << "with the buffer full, the next run wraps";
+    EXPECT_EQ(Read(b, 0, run.size()), run);
     EXPECT_EQ(b.Capacity(), capacity);
     // Longer than the whole buffer, the buffer grows.
-    b.NextRun(1);
     const Bytes huge(capacity + 1, 7);
-    EXPECT_EQ(b.Write(huge.data(), huge.size(), 0), 0u);
+    EXPECT_EQ(b.Write(huge.data(), huge.size(), 1), 0u);
     EXPECT_GE(b.Capacity(), huge.size());
     EXPECT_EQ(Read(b, 0, huge.size()), huge);
 }
