@@ -401,9 +401,9 @@ TEST_F(EffectRender, UnderTheWobbleWhatIsAddedTakesCellsAsWideAsItsColourShows) 
 
 TEST_F(EffectRender, ValuesTakenPerVertexHoldInTheCallsAfterTheFirstAndFrameAfterFrame) {
     MakeCamera();
-    // The first call goes to the driver before the rest is built: the lit quad's values
-    // (its material's ambient level, given with its vertices) must reach the second. It is
-    // small enough to be drawn on its own four vertices, not on a grid made of them.
+    // The lit quad's values (its material's ambient level, given with its vertices) must
+    // reach its call, the second, in every frame, wherever the stream buffers put the frame.
+    // It is small enough to be drawn on its own four vertices, not on a grid made of them.
     Quad({0.0f, 3.0f}, {1.0f, 1.0f}, Color::White()).sortingOrder = 0;
     Material lit("test-lit", "SpriteLit");
     lit.SetFloat("_Ambient", 0.5f);
