@@ -323,45 +323,35 @@ TEST(AtlasTool, ArtRasterisedAtAScaleKeepsItsWorldSizeAndPivot) {
     }
 }
 
-// A raster scale that is no positive number is named where it stands, and a file that was not
-// rasterised at its scale (it would be drawn twice as large) is named with both sizes.
-TEST(AtlasTool, ABadRasterScaleIsAnErrorNamingTheManifestAndThePlace) {
+// A raster scale that is no positive number, or a pivot or size that is not two numbers, is
+// named where it stands (rather than stopping the tool on the manifest library's exception);
+// a file that was not rasterised at its scale (it would be drawn twice as large) is named
+// with both sizes.
+TEST(AtlasTool, ABadScalePivotOrSizeIsAnErrorNamingTheManifestAndThePlace) {
     AtlasToolRun run;
     run.Art("t/rock", 40, 20, 0, 0, 40, 20);
-    struct Case {
-        const char* name;
-        Json scale;
-        std::vector<std::string> said;
-    } const cases[] = {
-        {"negative", -0.5, {run.Manifest() + ": at /sprites/t~1rock/scale", "-0.5"}},
-        {"zero", 0, {run.Manifest() + ": at /sprites/t~1rock/scale", "above 0"}},
-        {"a string", "half", {run.Manifest() + ": at /sprites/t~1rock/scale", "\"half\""}},
-        {"not the file's", 0.5, {(run.root / "art" / "t" / "rock.png").string(), "40x20", "20x10"}},
-    };
-    for (const Case& c : cases) {
-        run.Pack({{"t/rock", {{"pivot", {0.5, 0.5}}, {"size", {40, 20}}, {"scale", c.scale}}}});
-        EXPECT_NE(run.status, 0) << c.name;
-        for (const std::string& part : c.said)
-            EXPECT_NE(run.printed.find(part), std::string::npos) << c.name << ": " << run.printed;
-    }
-}
-
-// A pivot or a size that is not two numbers is named where it stands, rather than stopping
-// the tool on the manifest library's exception.
-TEST(AtlasTool, APivotOrSizeNotOfTwoNumbersIsAnErrorNamingThePlace) {
-    AtlasToolRun run;
-    run.Art("t/rock", 40, 20, 0, 0, 40, 20);
+    const std::string at = run.Manifest() + ": at /sprites/t~1rock/";
     struct Case {
         const char* key;
         Json value;
-    } const cases[] = {{"pivot", "middle"}, {"pivot", {0.5}}, {"size", {40, "20"}}, {"size", 40}};
+        std::vector<std::string> said;
+    } const cases[] = {
+        {"scale", -0.5, {at + "scale", "-0.5"}},
+        {"scale", 0, {at + "scale", "above 0"}},
+        {"scale", "half", {at + "scale", "\"half\""}},
+        {"scale", 0.5, {(run.root / "art" / "t" / "rock.png").string(), "40x20", "20x10"}},
+        {"pivot", "middle", {at + "pivot: two numbers"}},
+        {"pivot", {0.5}, {at + "pivot: two numbers"}},
+        {"size", {40, "20"}, {at + "size: two numbers"}},
+        {"size", 40, {at + "size: two numbers"}},
+    };
     for (const Case& c : cases) {
         Json entry = {{"pivot", {0.5, 0.5}}, {"size", {40, 20}}};
         entry[c.key] = c.value;
         run.Pack({{"t/rock", entry}});
         EXPECT_NE(run.status, 0) << c.key << " " << c.value.dump();
-        EXPECT_NE(run.printed.find(run.Manifest() + ": at /sprites/t~1rock/" + c.key + ": two numbers"), std::string::npos)
-            << run.printed;
+        for (const std::string& part : c.said)
+            EXPECT_NE(run.printed.find(part), std::string::npos) << c.key << " " << c.value.dump() << ": " << run.printed;
     }
 }
 
